@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Quorvel and builds it.
+#   scripts/setup.sh          what the program needs; builds into ./build
+#   scripts/setup.sh --tests  what the whole test suite needs as well; builds into ./build-tests
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+test_packages=(xvfb xauth xdotool xclip x11-utils imagemagick
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev)
+
+wanted=("${build_packages[@]}")
+with_tests=no
+if [[ "${1:-}" == "--tests" ]]; then
+  with_tests=yes
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "These Debian packages are missing. Install them, then run this command again:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+build_dir=build
+tests=OFF
+if [[ $with_tests == yes ]]; then
+  build_dir=build-tests
+  tests=ON
+fi
+strict=OFF
+[[ -n "${CI:-}" ]] && strict=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVEL_BUILD_TESTS="$tests" -DQUORVEL_WARNINGS_AS_ERRORS="$strict"
+cmake --build "$build_dir"

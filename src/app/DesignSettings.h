@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// What the windows share of their look.
+namespace design {
+
+inline const QColor navy(0, 0, 128);
+
+// The system font at a design size. Design sizes count logical pixels, the unit the layout
+// was drawn in: a point of 1/72 inch. At that size every text fits the box laid out for it,
+// and high-resolution screens scale it with everything else.
+QFont systemFont(int size = 0, bool bold = false);
+
+// Text colour and background of a control, the same in every state, so that a disabled label
+// keeps its navy.
+void setColours(QWidget* widget, const QColor& text, const QColor& background);
+
+} // namespace design

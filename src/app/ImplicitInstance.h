@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPointer>
+
+// The one open window of a class: made on first request, then handed back as it is, shown or
+// hidden, until it is closed. Windows delete themselves on close, so the next request after a
+// close makes a fresh one from its design settings.
+template <typename Window> Window* implicitInstance() {
+    static QPointer<Window> open;
+    if (open.isNull()) {
+        open = new Window;
+    }
+    return open.data();
+}

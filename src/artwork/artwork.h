@@ -1,0 +1,33 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The program's pictures, drawn by code so that no binary picture lives in the source tree.
+// The build writes them to PNG files beside the executable; the program can also draw them
+// itself when a file is missing.
+namespace artwork {
+
+enum class Picture { ImageSmall, ImageSmaller, Info, Compute2, Clear2 };
+
+inline constexpr Picture allPictures[] = {Picture::ImageSmall, Picture::ImageSmaller, Picture::Info,
+                                          Picture::Compute2, Picture::Clear2};
+
+// Name of the PNG file holding the picture at its normal size, e.g. "Info.png".
+QString fileName(Picture picture);
+
+// Name of the PNG file holding the picture at twice its size, e.g. "Info@2x.png".
+QString twiceSizeFileName(Picture picture);
+
+// Size of the picture's area in device-independent pixels.
+QSize logicalSize(Picture picture);
+
+// Draws the picture at logicalSize(picture) * scale pixels. The result is
+// ARGB32_Premultiplied, transparent where nothing is drawn, and carries
+// devicePixelRatio == scale. A non-positive scale is treated as 1.
+QImage draw(Picture picture, int scale);
+
+// Draws the program's logo on a transparent square of pixels x pixels.
+QImage drawLogo(int pixels);
+
+} // namespace artwork

@@ -1,0 +1,373 @@
+#include "ControlWnd.h"
+
+#include "DesignSettings.h"
+#include "Instances.h"
+#include "MenuBar1.h"
+#include "PictureCanvas.h"
+#include "Pictures.h"
+#include "Quorvel.h"
+#include "SystemBeep.h"
+#include "helpWnd.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <optional>
+
+namespace {
+
+const QSize contentSize(550, 500);
+const QRect resultFieldGeometry(235, 265, 80, 22);
+constexpr int entryMaxLength = 7;
+
+bool isModifierOnly(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The shortcuts of the Edit menu keep working in the entry fields. They are recognised by
+// key and modifiers: the text of Ctrl+C is a control character.
+bool isEditingShortcut(const QKeyEvent& key) {
+    for (auto command : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                         QKeySequence::Paste, QKeySequence::SelectAll}) {
+        if (key.matches(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The character code a key types, with Backspace and Tab (Shift+Tab too) as their control
+// codes whatever text the platform gives them. Keys that type nothing have none.
+std::optional<char32_t> typedCharacterCode(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return U'\b';
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return U'\t';
+    default:
+        break;
+    }
+    const QList<uint> text = key.text().toUcs4();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(text.front());
+}
+
+// Refuses, with one beep, every key the field does not take.
+bool filterEntryKey(quorvel::Field field, const QKeyEvent& key) {
+    if (isModifierOnly(key) || isEditingShortcut(key)) {
+        return false;
+    }
+    const std::optional<char32_t> code = typedCharacterCode(key);
+    if (code && quorvel::isAcceptedKeyCode(field, *code)) {
+        return false;
+    }
+    soundSystemBeep();
+    return true;
+}
+
+std::string_view toView(const QByteArray& text) {
+    return {text.constData(), static_cast<std::size_t>(text.size())};
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The width a line edit needs to show `text` without scrolling it.
+int widthToShowWhole(const QLineEdit* field, const QString& text) {
+    const QMargins margins = field->textMargins();
+    constexpr int innerMargin = 2; // on each side, as QLineEdit lays out its text
+    const int textWidth = field->fontMetrics().horizontalAdvance(text) + 2 * innerMargin +
+                          margins.left() + margins.right() + 1; // the cursor
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, field->height()), field)
+        .width();
+}
+
+} // namespace
+
+ControlWnd::ControlWnd() {
+    setObjectName(QStringLiteral("ControlWnd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    show();
+}
+
+void ControlWnd::Layout() {
+    setMenuBar(implicit::MenuBar1());
+    setWindowTitle(QStringLiteral("Varrowen"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    content_->setFixedSize(contentSize);
+    content_->setAutoFillBackground(true);
+    design::setColours(content_, design::navy, Qt::white);
+    setCentralWidget(content_);
+    // The window takes exactly the menu bar and the content: the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ControlWnd::CreateControls() { CreateControls0(); }
+
+void ControlWnd::CreateControls0() {
+    rdFld_ = makeTextField("RdFld", resultFieldGeometry);
+    rdFld_->setReadOnly(true);
+    rdFld_->setAccessibleName(QStringLiteral("Reliability of difference score"));
+    rdFld_->hide();
+    rdText_ = makeLabel("RdText", {235, 289, 80, 49}, QStringLiteral("Reliability of difference score"));
+    rdText_->hide();
+    text1_ = makeLabel("Text1", {112, 214, 80, 31}, QStringLiteral("Reliability of first test"));
+    rxxFld_ = makeTextField("RxxFld", {112, 190, 80, 22});
+    rxxFld_->setAccessibleName(text1_->text());
+    text2_ = makeLabel("Text2", {235, 214, 80, 31}, QStringLiteral("Reliability of second test"));
+    ryyFld_ = makeTextField("RyyFld", {235, 190, 80, 22});
+    ryyFld_->setAccessibleName(text2_->text());
+    text3_ = makeLabel("Text3", {358, 214, 80, 31}, QStringLiteral("Correlation between tests"));
+    rxyFld_ = makeTextField("RxyFld", {358, 190, 80, 22});
+    rxyFld_->setAccessibleName(text3_->text());
+    text6_ = makeTextArea("Text6", {213, 39, 135, 20}, QStringLiteral("by The Quorvel team"), 10, false);
+    text6_->setAcceptRichText(true);
+    help_ = makeCanvas("Help", {235, 410, 72, 70}, pictures::Info(), QStringLiteral("Help"));
+    computeCanvas_ = makeCanvas("ComputeCanvas", {20, 442, 106, 38}, pictures::Compute2(),
+                                QStringLiteral("Compute"));
+    clearCanvas_ = makeCanvas("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(),
+                              QStringLiteral("Clear"));
+    text5_ = makeTextArea("Text5", {76, 0, 474, 42}, QStringLiteral("Varrowen"), 32, true);
+    text5_->setAcceptRichText(false);
+    canvas1_ = makeCanvas("Canvas1", {6, 1, 65, 65}, pictures::ImageSmaller(),
+                          QStringLiteral("Varrowen logo"));
+    // The credit line's top edge lies under the heading's bottom edge: keep it readable.
+    text6_->raise();
+
+    for (QLineEdit* entry : {rxxFld_, ryyFld_, rxyFld_}) {
+        entry->installEventFilter(this);
+    }
+    for (PictureCanvas* button : {help_, computeCanvas_, clearCanvas_}) {
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    connect(help_, &PictureCanvas::mouseDown, this, &ControlWnd::Help_MouseDown);
+    connect(computeCanvas_, &PictureCanvas::mouseDown, this, &ControlWnd::ComputeCanvas_MouseDown);
+    connect(clearCanvas_, &PictureCanvas::mouseDown, this, &ControlWnd::ClearCanvas_MouseDown);
+
+    // Tab visits the entries left to right, and the result right after the first entry.
+    setTabOrder(rxxFld_, rdFld_);
+    setTabOrder(rdFld_, ryyFld_);
+    setTabOrder(ryyFld_, rxyFld_);
+}
+
+QLineEdit* ControlWnd::makeTextField(const char* name, QRect geometry) {
+    auto* field = new QLineEdit(content_);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(geometry);
+    field->setFont(design::systemFont(0));
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaxLength(entryMaxLength);
+    field->setFocusPolicy(Qt::StrongFocus);
+    design::setColours(field, Qt::black, Qt::white);
+    return field;
+}
+
+QLabel* ControlWnd::makeLabel(const char* name, QRect geometry, const QString& text) {
+    auto* label = new QLabel(text, content_);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setFont(design::systemFont(11));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setEnabled(false);
+    design::setColours(label, design::navy, Qt::white);
+    return label;
+}
+
+QTextEdit* ControlWnd::makeTextArea(const char* name, QRect geometry, const QString& text,
+                                    int size, bool bold) {
+    auto* area = new QTextEdit(content_);
+    area->setObjectName(QLatin1String(name));
+    area->setGeometry(geometry);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    area->setTabChangesFocus(true);
+    area->setFocusPolicy(Qt::ClickFocus);
+    area->setFont(design::systemFont(size, bold));
+    design::setColours(area, design::navy, Qt::white);
+    area->document()->setDocumentMargin(0);
+    area->setPlainText(text);
+    QTextCursor everything(area->document());
+    everything.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    everything.mergeBlockFormat(centred);
+    return area;
+}
+
+PictureCanvas* ControlWnd::makeCanvas(const char* name, QRect geometry, const QIcon& picture,
+                                      const QString& accessibleName) {
+    auto* canvas = new PictureCanvas(content_);
+    canvas->setObjectName(QLatin1String(name));
+    canvas->setBackdrop(picture);
+    canvas->setGeometry(geometry);
+    canvas->setAccessibleName(accessibleName);
+    return canvas;
+}
+
+bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (watched == rxxFld_) {
+            return RxxFld_KeyDown(key);
+        }
+        if (watched == ryyFld_) {
+            return RyyFld_KeyDown(key);
+        }
+        if (watched == rxyFld_) {
+            return RxyFld_KeyDown(key);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool ControlWnd::RxxFld_KeyDown(const QKeyEvent& key) {
+    return filterEntryKey(quorvel::Field::Rxx, key);
+}
+
+bool ControlWnd::RyyFld_KeyDown(const QKeyEvent& key) { return RxxFld_KeyDown(key); }
+
+bool ControlWnd::RxyFld_KeyDown(const QKeyEvent& key) {
+    return filterEntryKey(quorvel::Field::Rxy, key);
+}
+
+void ControlWnd::Help_MouseDown() {
+    helpWnd* help = implicit::helpWnd();
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void ControlWnd::ComputeCanvas_MouseDown() {
+    const QByteArray rxx = rxxFld_->text().toUtf8();
+    const QByteArray ryy = ryyFld_->text().toUtf8();
+    const QByteArray rxy = rxyFld_->text().toUtf8();
+    const quorvel::Outcome outcome =
+        quorvel::computeDifferenceReliability({toView(rxx), toView(ryy), toView(rxy)});
+    if (const auto* refusal = std::get_if<quorvel::Refusal>(&outcome)) {
+        refuse(*refusal);
+        return;
+    }
+    showResult(std::get<double>(outcome));
+}
+
+void ControlWnd::refuse(const quorvel::Refusal& refusal) {
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromView(refusal.message),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+    fieldAtFault(refusal.field)->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit* ControlWnd::fieldAtFault(quorvel::Field field) const {
+    switch (field) {
+    case quorvel::Field::Rxx:
+        return rxxFld_;
+    case quorvel::Field::Ryy:
+        return ryyFld_;
+    case quorvel::Field::Rxy:
+        break;
+    }
+    return rxyFld_;
+}
+
+void ControlWnd::showResult(double value) {
+    rdFld_->show();
+    rdText_->show();
+    const QString text = QString::fromStdString(quorvel::formatCoefficient(value));
+    // The result is always shown whole: its field grows about its centre when a text is longer
+    // than the field was laid out for.
+    rdFld_->setMaxLength(std::max<int>(entryMaxLength, text.size()));
+    const int width = std::max(resultFieldGeometry.width(), widthToShowWhole(rdFld_, text));
+    QRect geometry(0, resultFieldGeometry.y(), width, resultFieldGeometry.height());
+    geometry.moveCenter({resultFieldGeometry.center().x(), geometry.center().y()});
+    rdFld_->setGeometry(geometry);
+    rdFld_->setText(text);
+    rdFld_->setCursorPosition(0);
+}
+
+void ControlWnd::resetResultField() {
+    rdFld_->setGeometry(resultFieldGeometry);
+    rdFld_->setMaxLength(entryMaxLength);
+}
+
+void ControlWnd::ClearCanvas_MouseDown() {
+    rdFld_->hide();
+    rdText_->hide();
+    rxxFld_->clear();
+    ryyFld_->clear();
+    rxyFld_->clear();
+    rdFld_->clear();
+    resetResultField();
+    rxxFld_->setFocus(Qt::OtherFocusReason);
+}
+
+QAction* ControlWnd::menuItem(const char* name) const {
+    return menuBar()->findChild<QAction*>(QLatin1String(name));
+}
+
+QMenu* ControlWnd::EditMenu() const {
+    return menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+}
+QAction* ControlWnd::EditSelectAll() const { return menuItem("EditSelectAll"); }
+QAction* ControlWnd::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
+QAction* ControlWnd::EditClear() const { return menuItem("EditClear"); }
+QAction* ControlWnd::EditPaste() const { return menuItem("EditPaste"); }
+QAction* ControlWnd::EditCopy() const { return menuItem("EditCopy"); }
+QAction* ControlWnd::EditCut() const { return menuItem("EditCut"); }
+QAction* ControlWnd::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
+QAction* ControlWnd::EditUndo() const { return menuItem("EditUndo"); }
+QMenu* ControlWnd::FileMenu() const {
+    return menuBar()->findChild<QMenu*>(QStringLiteral("FileMenu"));
+}
+QAction* ControlWnd::FileQuit() const { return menuItem("FileQuit"); }
+
+void ControlWnd::Event_Close() { Quorvel::instance()->quitProgram(); }
+
+void ControlWnd::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}

@@ -1,0 +1,45 @@
+#include "HelpText.h"
+
+#include <QStringList>
+
+QString helpText() {
+    const QStringList lines = {
+        QStringLiteral("Varrowen"),
+        QString(),
+        QStringLiteral(
+            "A difference score is obtained by subtracting one test score from another test "
+            "score. For example, a student's IQ test score and Reading test score. This might be "
+            "interpreted as the difference between ability and achievement."),
+        QString(),
+        QStringLiteral(
+            "A difference score is, like the test scores from which it was calculated, "
+            "unreliable to some extent. Its reliability will be a function of the reliability of "
+            "the tests used in its computation and the correlation between the scores from the "
+            "two tests used in its computation as per: Rd = (.5 (Rxx + Ryy) - Rxy) \u00f7 1 - "
+            "Rxy."),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("Reference"),
+        QStringLiteral("Crocker, L., & Algina, J. (1986). Introduction to classical and modern "
+                       "test theory. New York: Holt, Rinehart and Winston."),
+        QString(),
+        QString(),
+        QStringLiteral("Varrowen, version 4.0. Copyright \u00a9 2025\u20132026 The Quorvel team. "
+                       "All rights reserved."),
+        QString(),
+        QStringLiteral("To cite this program: The Quorvel team (2026). Varrowen (Version 4.0) "
+                       "[Computer software]. Utrecht: The Quorvel team."),
+        QString(),
+        QStringLiteral(
+            "Disclaimer: Varrowen is provided \u201cas is\u201d, without warranty of any kind, "
+            "express or implied, including but not limited to the warranties of merchantability "
+            "and fitness for a particular purpose. It is to be used with professional care and "
+            "judgement, and only by users who have the professional qualifications needed to "
+            "interpret its results; they bear full responsibility for every decision and report "
+            "based on it. In no event shall the authors be liable to the user or to third "
+            "parties for any claim or damages, including damages arising from miscalculation or "
+            "misuse of the program."),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}

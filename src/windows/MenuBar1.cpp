@@ -1,0 +1,187 @@
+#include "MenuBar1.h"
+
+#include "Quorvel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace {
+
+// The editing commands, applied to whichever text control has the focus.
+enum class Edit { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+struct EditCommand {
+    const char* name;
+    Edit edit;
+};
+
+constexpr EditCommand editCommands[] = {
+    {"EditUndo", Edit::Undo},   {"EditCut", Edit::Cut},       {"EditCopy", Edit::Copy},
+    {"EditPaste", Edit::Paste}, {"EditClear", Edit::Delete}, {"EditSelectAll", Edit::SelectAll},
+};
+
+bool clipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+
+bool canAct(const QLineEdit& field, Edit edit) {
+    const bool editable = !field.isReadOnly();
+    switch (edit) {
+    case Edit::Undo:
+        return editable && field.isUndoAvailable();
+    case Edit::Cut:
+    case Edit::Delete:
+        return editable && field.hasSelectedText();
+    case Edit::Copy:
+        return field.hasSelectedText() && field.echoMode() == QLineEdit::Normal;
+    case Edit::Paste:
+        return editable && clipboardHasText();
+    case Edit::SelectAll:
+        return !field.text().isEmpty();
+    }
+    return false;
+}
+
+bool canAct(const QTextEdit& area, Edit edit) {
+    const bool editable = !area.isReadOnly();
+    const bool selection = area.textCursor().hasSelection();
+    switch (edit) {
+    case Edit::Undo:
+        return editable && area.document()->isUndoAvailable();
+    case Edit::Cut:
+    case Edit::Delete:
+        return editable && selection;
+    case Edit::Copy:
+        return selection;
+    case Edit::Paste:
+        return editable && clipboardHasText();
+    case Edit::SelectAll:
+        return !area.document()->isEmpty();
+    }
+    return false;
+}
+
+void apply(QLineEdit& field, Edit edit) {
+    switch (edit) {
+    case Edit::Undo:
+        return field.undo();
+    case Edit::Cut:
+        return field.cut();
+    case Edit::Copy:
+        return field.copy();
+    case Edit::Paste:
+        return field.paste();
+    case Edit::Delete:
+        return field.del();
+    case Edit::SelectAll:
+        return field.selectAll();
+    }
+}
+
+void apply(QTextEdit& area, Edit edit) {
+    switch (edit) {
+    case Edit::Undo:
+        return area.undo();
+    case Edit::Cut:
+        return area.cut();
+    case Edit::Copy:
+        return area.copy();
+    case Edit::Paste:
+        return area.paste();
+    case Edit::Delete:
+        return area.textCursor().removeSelectedText();
+    case Edit::SelectAll:
+        return area.selectAll();
+    }
+}
+
+bool canActOnFocus(Edit edit) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* field = qobject_cast<QLineEdit*>(focus)) {
+        return canAct(*field, edit);
+    }
+    if (auto* area = qobject_cast<QTextEdit*>(focus)) {
+        return canAct(*area, edit);
+    }
+    return false;
+}
+
+void applyToFocus(Edit edit) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* field = qobject_cast<QLineEdit*>(focus); field && canAct(*field, edit)) {
+        apply(*field, edit);
+    } else if (auto* area = qobject_cast<QTextEdit*>(focus); area && canAct(*area, edit)) {
+        apply(*area, edit);
+    }
+}
+
+} // namespace
+
+MenuBar1::MenuBar1() {
+    setObjectName(QStringLiteral("MenuBar1"));
+    Constructor();
+}
+
+void MenuBar1::Constructor() {
+    Untitled0();
+    Untitled1();
+}
+
+void MenuBar1::Untitled0() {
+    QMenu* file = addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    QAction* quit = addItem(file, "FileQuit", QStringLiteral("E&xit"), QKeySequence());
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [] { Quorvel::instance()->quitProgram(); });
+}
+
+void MenuBar1::Untitled1() {
+    QMenu* edit = addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    addItem(edit, "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addSeparator(edit, "UntitledMenu1");
+    addItem(edit, "EditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addItem(edit, "EditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, "EditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addItem(edit, "EditClear", QStringLiteral("&Delete"), QKeySequence());
+    addSeparator(edit, "UntitledMenu0");
+    addItem(edit, "EditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    for (const EditCommand& command : editCommands) {
+        QAction* item = findChild<QAction*>(QLatin1String(command.name));
+        connect(item, &QAction::triggered, this, [edit = command.edit] { applyToFocus(edit); });
+    }
+    // Greyed out in the open menu where a command cannot act; the shortcuts always reach
+    // the commands, which then do nothing where they cannot act.
+    connect(edit, &QMenu::aboutToShow, this, &MenuBar1::enableWhatCanAct);
+    connect(edit, &QMenu::aboutToHide, this, &MenuBar1::enableAll);
+}
+
+QAction* MenuBar1::addItem(QMenu* menu, const char* name, const QString& text,
+                           const QKeySequence& shortcut) {
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    menu->addAction(item);
+    return item;
+}
+
+void MenuBar1::addSeparator(QMenu* menu, const char* name) {
+    auto* separator = new QAction(QStringLiteral("-"), menu);
+    separator->setObjectName(QLatin1String(name));
+    separator->setSeparator(true);
+    menu->addAction(separator);
+}
+
+void MenuBar1::enableWhatCanAct() {
+    for (const EditCommand& command : editCommands) {
+        findChild<QAction*>(QLatin1String(command.name))->setEnabled(canActOnFocus(command.edit));
+    }
+}
+
+void MenuBar1::enableAll() {
+    for (const EditCommand& command : editCommands) {
+        findChild<QAction*>(QLatin1String(command.name))->setEnabled(true);
+    }
+}

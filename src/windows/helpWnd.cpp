@@ -1,0 +1,54 @@
+#include "helpWnd.h"
+
+#include "DesignSettings.h"
+#include "HelpText.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTextEdit>
+
+helpWnd::helpWnd() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("helpWnd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    show();
+}
+
+void helpWnd::Layout() {
+    setWindowTitle(QStringLiteral("Pellmark Info"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(550, 500);
+    centreOnScreenOfActiveWindow();
+}
+
+// Opened from the calculator, so on the screen that shows the calculator.
+void helpWnd::centreOnScreenOfActiveWindow() {
+    const QWidget* opener = QApplication::activeWindow();
+    const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void helpWnd::CreateControls() { CreateControls0(); }
+
+void helpWnd::CreateControls0() {
+    editField1_ = new QTextEdit(this);
+    editField1_->setObjectName(QStringLiteral("EditField1"));
+    editField1_->setGeometry(-1, -1, 551, 498);
+    editField1_->setAcceptRichText(true);
+    editField1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editField1_->setLineWrapMode(QTextEdit::WidgetWidth);
+    editField1_->setTabChangesFocus(true);
+    editField1_->setFont(design::systemFont(12));
+    design::setColours(editField1_, Qt::black, Qt::white);
+    // The text area separates paragraphs with a plain line feed.
+    editField1_->setPlainText(helpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
