@@ -299,6 +299,8 @@ void ControlWnd::refuse(const quorvel::Refusal& refusal) {
                     QMessageBox::Ok, this);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
+    // Back to this window, with the cursor in the entry to correct.
+    activateWindow();
     fieldAtFault(refusal.field)->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include "HelpText.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -47,8 +48,22 @@ void helpWnd::CreateControls0() {
     editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editField1_->setLineWrapMode(QTextEdit::WidgetWidth);
     editField1_->setTabChangesFocus(true);
+    editField1_->installEventFilter(this);
     editField1_->setFont(design::systemFont(12));
     design::setColours(editField1_, Qt::black, Qt::white);
     // The text area separates paragraphs with a plain line feed.
     editField1_->setPlainText(helpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// The text area is the window's only control, so Tab has nowhere to move the focus to; it must
+// still never type a tab into the text.
+bool helpWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editField1_ && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+            focusNextPrevChild(key.key() == Qt::Key_Tab);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,9 @@ public:
 
     QTextEdit* EditField1() const { return editField1_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Layout();
     void CreateControls();

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Quorvel.h"
+#include "Startup.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+class QLineEdit;
+class QWidget;
+
+// Every window test runs with the program's own application object, made the way start-up
+// makes it, and with the number formats of a comma-decimal locale, which must not matter.
+#define QUORVEL_GUI_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv) {                                                          \
+        const auto application = NewAppInstance(argc, argv);                                  \
+        guitest::pinEnvironment();                                                             \
+        TestClass test;                                                                        \
+        return QTest::qExec(&test, argc, argv);                                                \
+    }
+
+namespace guitest {
+
+void pinEnvironment();
+
+// Watches for modal message boxes while a test runs, so that none can hang it: a box the test
+// announced is read and dismissed with a click on its OK button; any other box is recorded as
+// unexpected and dismissed too.
+class ModalBoxes : public QObject {
+public:
+    ModalBoxes();
+
+    // Clicks `button` (the press opens a box) and returns the box's text.
+    QString pressExpectingBox(QWidget* button);
+    QStringList takeUnexpected();
+
+private:
+    void look();
+
+    QTimer timer_;
+    int expected_ = 0;
+    QStringList answered_;
+    QStringList unexpected_;
+};
+
+// The object name of the widget with the keyboard focus, or nothing.
+QString focusedName();
+
+// A click into the field, as a person would put the cursor there, then the keys.
+void typeInto(QLineEdit* field, const QString& text);
+
+// Text put on the clipboard, then Ctrl+V in the field.
+void pasteInto(QLineEdit* field, const QString& text);
+
+} // namespace guitest

@@ -1,0 +1,384 @@
+// The calculator window as it is made, and the Compute button.
+#include "ControlWnd.h"
+#include "GuiTestSupport.h"
+#include "Instances.h"
+#include "PictureCanvas.h"
+#include "Quorvel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+using guitest::focusedName;
+using guitest::typeInto;
+
+class TestCalculator : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void versionDataOfTheApplication();
+    void windowSettings();
+    void initialState();
+    void controlGeometry_data();
+    void controlGeometry();
+    void textSettings();
+    void accessibleNames();
+    void tabCycleWithoutResult();
+    void tabCycleWithResult();
+    void entryFieldsTakeSevenCharacters();
+    void keysLeaveTheResultUnchanged();
+    void clicksOnLabelsAndLogoChangeNothing();
+    void headingAndCreditAreEditable();
+    void refusals_data();
+    void refusals();
+    void results_data();
+    void results();
+    void longResultIsShownWhole();
+    void refusedPressKeepsTheEarlierResult();
+    void editingAfterComputeKeepsTheResult();
+    void implicitInstanceIsTheOneOpenWindow();
+
+private:
+    void compute(const QString& rxx, const QString& ryy, const QString& rxy);
+
+    QPointer<ControlWnd> window_;
+    guitest::ModalBoxes boxes_;
+};
+
+void TestCalculator::init() {
+    window_ = implicit::ControlWnd();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void TestCalculator::cleanup() {
+    // Deleted rather than closed: closing the calculator ends the run.
+    delete window_.data();
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+}
+
+void TestCalculator::compute(const QString& rxx, const QString& ryy, const QString& rxy) {
+    typeInto(window_->RxxFld(), rxx);
+    typeInto(window_->RyyFld(), ryy);
+    typeInto(window_->RxyFld(), rxy);
+    QTest::mouseClick(window_->ComputeCanvas(), Qt::LeftButton);
+}
+
+void TestCalculator::versionDataOfTheApplication() {
+    const VersionData& version = Quorvel::instance()->versionData();
+    QCOMPARE(version.major, 4);
+    QCOMPARE(version.minor, 0);
+    QCOMPARE(version.bugFix, 0);
+    QCOMPARE(version.nonRelease, 0);
+    QCOMPARE(version.stage, 3);
+    QCOMPARE(version.shortVersion, QStringLiteral("4.0"));
+    QCOMPARE(version.package, QStringLiteral("Quorvel"));
+    QVERIFY(version.longVersion.contains(QStringLiteral("Copyright")));
+}
+
+void TestCalculator::windowSettings() {
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Varrowen"));
+    QCOMPARE(window_->centralWidget()->size(), QSize(550, 500));
+    QCOMPARE(window_->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    const Qt::WindowFlags flags = window_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window_->isModal());
+}
+
+void TestCalculator::initialState() {
+    for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
+        QVERIFY(field->text().isEmpty());
+    }
+    QVERIFY(!window_->RdFld()->isVisible());
+    QVERIFY(!window_->RdText()->isVisible());
+    for (QWidget* shown : std::initializer_list<QWidget*>{
+             window_->Text1(), window_->Text2(), window_->Text3(), window_->Text5(),
+             window_->Text6(), window_->Canvas1(), window_->Help(), window_->ComputeCanvas(),
+             window_->ClearCanvas()}) {
+        QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
+    }
+    QCOMPARE(QApplication::focusWidget(), window_->RxxFld());
+    for (PictureCanvas* canvas : window_->findChildren<PictureCanvas*>()) {
+        QVERIFY2(!canvas->backdrop().isNull(), qPrintable(canvas->objectName()));
+    }
+}
+
+void TestCalculator::controlGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<Qt::FocusPolicy>("focus");
+    const auto row = [](const char* name, QRect geometry, Qt::FocusPolicy focus) {
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry << focus;
+    };
+    row("RdFld", {235, 265, 80, 22}, Qt::StrongFocus);
+    row("RdText", {235, 289, 80, 49}, Qt::NoFocus);
+    row("Text1", {112, 214, 80, 31}, Qt::NoFocus);
+    row("RxxFld", {112, 190, 80, 22}, Qt::StrongFocus);
+    row("Text2", {235, 214, 80, 31}, Qt::NoFocus);
+    row("RyyFld", {235, 190, 80, 22}, Qt::StrongFocus);
+    row("Text3", {358, 214, 80, 31}, Qt::NoFocus);
+    row("RxyFld", {358, 190, 80, 22}, Qt::StrongFocus);
+    row("Text6", {213, 39, 135, 20}, Qt::ClickFocus);
+    row("Help", {235, 410, 72, 70}, Qt::NoFocus);
+    row("ComputeCanvas", {20, 442, 106, 38}, Qt::NoFocus);
+    row("ClearCanvas", {424, 441, 106, 39}, Qt::NoFocus);
+    row("Text5", {76, 0, 474, 42}, Qt::ClickFocus);
+    row("Canvas1", {6, 1, 65, 65}, Qt::NoFocus);
+}
+
+void TestCalculator::controlGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(Qt::FocusPolicy, focus);
+    auto* control = window_->centralWidget()->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), window_->centralWidget());
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->focusPolicy(), focus);
+}
+
+void TestCalculator::textSettings() {
+    const QColor navy(0, 0, 128);
+    QCOMPARE(window_->Text5()->toPlainText(), QStringLiteral("Varrowen"));
+    QCOMPARE(window_->Text5()->font().pixelSize(), 32);
+    QVERIFY(window_->Text5()->font().bold());
+    QVERIFY(!window_->Text5()->acceptRichText());
+    QVERIFY(window_->Text6()->acceptRichText());
+    QCOMPARE(window_->Text6()->font().pixelSize(), 10);
+    QCOMPARE(window_->Text5()->palette().color(QPalette::Text), navy);
+    for (QLabel* label : {window_->RdText(), window_->Text1(), window_->Text2(), window_->Text3()}) {
+        QCOMPARE(label->font().pixelSize(), 11);
+        QVERIFY(!label->isEnabled());
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText), navy);
+        QVERIFY(label->alignment().testFlag(Qt::AlignHCenter));
+    }
+    QCOMPARE(window_->Text1()->text(), QStringLiteral("Reliability of first test"));
+    QCOMPARE(window_->Text2()->text(), QStringLiteral("Reliability of second test"));
+    QCOMPARE(window_->Text3()->text(), QStringLiteral("Correlation between tests"));
+    QCOMPARE(window_->RdText()->text(), QStringLiteral("Reliability of difference score"));
+    for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
+        QCOMPARE(field->maxLength(), 7);
+        QCOMPARE(field->alignment(), Qt::AlignCenter);
+        QVERIFY(field->hasFrame());
+        QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(field->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(field->isReadOnly(), field == window_->RdFld());
+    }
+}
+
+void TestCalculator::accessibleNames() {
+    QCOMPARE(window_->ComputeCanvas()->accessibleName(), QStringLiteral("Compute"));
+    QCOMPARE(window_->ClearCanvas()->accessibleName(), QStringLiteral("Clear"));
+    QCOMPARE(window_->Help()->accessibleName(), QStringLiteral("Help"));
+    QVERIFY(!window_->Canvas1()->accessibleName().isEmpty());
+    QCOMPARE(window_->RxxFld()->accessibleName(), window_->Text1()->text());
+    QCOMPARE(window_->RyyFld()->accessibleName(), window_->Text2()->text());
+    QCOMPARE(window_->RxyFld()->accessibleName(), window_->Text3()->text());
+    QCOMPARE(window_->RdFld()->accessibleName(), window_->RdText()->text());
+}
+
+namespace {
+// Where the focus goes at each press of Tab from the first entry, and back with Shift+Tab.
+void checkTabCycle(const QList<QWidget*>& cycle) {
+    cycle.front()->setFocus();
+    for (qsizetype i = 1; i <= cycle.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cycle[i % cycle.size()]);
+    }
+    for (qsizetype i = cycle.size() - 1; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), cycle[i]);
+    }
+}
+} // namespace
+
+void TestCalculator::tabCycleWithoutResult() {
+    checkTabCycle({window_->RxxFld(), window_->RyyFld(), window_->RxyFld()});
+}
+
+void TestCalculator::tabCycleWithResult() {
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    QVERIFY(window_->RdFld()->isVisible());
+    checkTabCycle({window_->RxxFld(), window_->RdFld(), window_->RyyFld(), window_->RxyFld()});
+}
+
+void TestCalculator::entryFieldsTakeSevenCharacters() {
+    for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld()}) {
+        typeInto(field, QStringLiteral("12345678"));
+        QCOMPARE(field->text(), QStringLiteral("1234567"));
+    }
+}
+
+void TestCalculator::keysLeaveTheResultUnchanged() {
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    QTest::mouseClick(window_->RdFld(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), window_->RdFld());
+    QTest::keyClicks(window_->RdFld(), QStringLiteral("5-x"));
+    QTest::keyClick(window_->RdFld(), Qt::Key_Backspace);
+    QTest::keyClick(window_->RdFld(), Qt::Key_Delete);
+    QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6250"));
+}
+
+void TestCalculator::clicksOnLabelsAndLogoChangeNothing() {
+    typeInto(window_->RyyFld(), QStringLiteral(".8"));
+    for (QWidget* inert : std::initializer_list<QWidget*>{window_->Text1(), window_->Text2(),
+                                                          window_->Text3(), window_->Canvas1()}) {
+        QTest::mouseClick(inert, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), window_->RyyFld());
+    }
+    QCOMPARE(window_->RyyFld()->text(), QStringLiteral(".8"));
+    QVERIFY(!window_->RdFld()->isVisible());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
+             1);
+}
+
+void TestCalculator::headingAndCreditAreEditable() {
+    QTest::mouseClick(window_->Text5()->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), window_->Text5());
+    QTest::keyClick(window_->Text5(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(window_->Text5(), QStringLiteral("!"));
+    QCOMPARE(window_->Text5()->toPlainText(), QStringLiteral("Varrowen!"));
+    // Tab leaves the area instead of typing into it.
+    QTest::keyClick(window_->Text5(), Qt::Key_Tab);
+    QCOMPARE(window_->Text5()->toPlainText(), QStringLiteral("Varrowen!"));
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6250"));
+}
+
+void TestCalculator::refusals_data() {
+    QTest::addColumn<QString>("rxx");
+    QTest::addColumn<QString>("ryy");
+    QTest::addColumn<QString>("rxy");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fieldAtFault");
+    const auto row = [](const char* name, const char* rxx, const char* ryy, const char* rxy,
+                        const char* message, const char* field) {
+        QTest::newRow(name) << QString::fromLatin1(rxx) << QString::fromLatin1(ryy)
+                            << QString::fromLatin1(rxy) << QString::fromLatin1(message)
+                            << QString::fromLatin1(field);
+    };
+    row("all empty", "", "", "", "Please enter the Reliability of the first test", "RxxFld");
+    row("second empty", ".9", "", "-.3", "Please enter the Reliability of the second test",
+        "RyyFld");
+    row("out of range first, empty second", "5", "", ".3",
+        "Please enter the Reliability of the second test", "RyyFld");
+    row("third empty", ".9", ".8", "", "Please enter the correlation between the two tests",
+        "RxyFld");
+    row("first out of range", "1.00001", ".8", ".3",
+        "Reliability of first test must range from 0.00 to 1.00", "RxxFld");
+    row("second out of range", ".9", "1.5", ".3",
+        "Reliability of second test must range from 0.00 to 1.00", "RyyFld");
+    row("correlation below -1", ".9", ".8", "-1.2",
+        "Correlation between tests must range from 0.00 to 1.00", "RxyFld");
+    row("correlation above 1", ".9", ".8", "1.2",
+        "Correlation between tests must range from 0.00 to 1.00", "RxyFld");
+    row("correlation of 1", ".9", ".8", "1",
+        "The reliability of the difference score is undefined when the correlation between "
+        "tests is 1.00",
+        "RxyFld");
+}
+
+void TestCalculator::refusals() {
+    QFETCH(QString, rxx);
+    QFETCH(QString, ryy);
+    QFETCH(QString, rxy);
+    QFETCH(QString, message);
+    QFETCH(QString, fieldAtFault);
+    typeInto(window_->RxxFld(), rxx);
+    typeInto(window_->RyyFld(), ryy);
+    typeInto(window_->RxyFld(), rxy);
+    window_->RyyFld()->setFocus(); // not the field at fault in every row
+    QCOMPARE(boxes_.pressExpectingBox(window_->ComputeCanvas()), message);
+    QTRY_COMPARE(focusedName(), fieldAtFault);
+    QCOMPARE(window_->RxxFld()->text(), rxx);
+    QCOMPARE(window_->RyyFld()->text(), ryy);
+    QCOMPARE(window_->RxyFld()->text(), rxy);
+    QVERIFY(!window_->RdFld()->isVisible());
+    QVERIFY(!window_->RdText()->isVisible());
+}
+
+void TestCalculator::results_data() {
+    QTest::addColumn<QString>("rxx");
+    QTest::addColumn<QString>("ryy");
+    QTest::addColumn<QString>("rxy");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char* rxx, const char* ryy, const char* rxy, const char* shown) {
+        QTest::addRow("%s, %s, %s", rxx, ryy, rxy)
+            << QString::fromLatin1(rxx) << QString::fromLatin1(ryy) << QString::fromLatin1(rxy)
+            << QString::fromLatin1(shown);
+    };
+    row(".9", ".8", ".6", ".6250");
+    row(".9", ".8", "-.6", ".9063");
+    row(".8", ".8", ".8", ".0000");
+    row(".5", ".5", ".8", "-1.5000");
+    row("1", "1", ".3", "1.0000");
+    row("0", "1", "-1", ".7500");
+    row("0", "0", ".99999", "-99999.0000");
+}
+
+void TestCalculator::results() {
+    QFETCH(QString, rxx);
+    QFETCH(QString, ryy);
+    QFETCH(QString, rxy);
+    QFETCH(QString, shown);
+    compute(rxx, ryy, rxy);
+    QVERIFY(window_->RdFld()->isVisible());
+    QVERIFY(window_->RdText()->isVisible());
+    QCOMPARE(window_->RdFld()->text(), shown);
+    QCOMPARE(QApplication::focusWidget(), window_->RxyFld()); // left where it was
+}
+
+void TestCalculator::longResultIsShownWhole() {
+    compute(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral(".999999"));
+    QLineEdit* result = window_->RdFld();
+    QCOMPARE(result->text(), QStringLiteral("-999999.0000"));
+    QVERIFY(result->width() > result->fontMetrics().horizontalAdvance(result->text()));
+    QCOMPARE(result->geometry().center().x(), QRect(235, 265, 80, 22).center().x());
+    QTest::mouseClick(window_->ClearCanvas(), Qt::LeftButton);
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    QCOMPARE(result->geometry(), QRect(235, 265, 80, 22));
+}
+
+void TestCalculator::refusedPressKeepsTheEarlierResult() {
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    window_->RxyFld()->clear();
+    QCOMPARE(boxes_.pressExpectingBox(window_->ComputeCanvas()),
+             QStringLiteral("Please enter the correlation between the two tests"));
+    QVERIFY(window_->RdFld()->isVisible());
+    QVERIFY(window_->RdText()->isVisible());
+    QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6250"));
+}
+
+void TestCalculator::editingAfterComputeKeepsTheResult() {
+    compute(QStringLiteral(".9"), QStringLiteral(".8"), QStringLiteral(".6"));
+    typeInto(window_->RxxFld(), QStringLiteral("5"));
+    QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6250"));
+    QVERIFY(window_->RdFld()->isVisible());
+    QTest::mouseClick(window_->ComputeCanvas(), Qt::LeftButton);
+    QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6875")); // .95 and .8 with .6
+}
+
+void TestCalculator::implicitInstanceIsTheOneOpenWindow() {
+    QCOMPARE(implicit::ControlWnd(), window_.data());
+    window_->hide();
+    QCOMPARE(implicit::ControlWnd(), window_.data());
+    QVERIFY(!window_->isVisible()); // handed back as it is
+    typeInto(window_->RxxFld(), QStringLiteral(".7"));
+    window_->show();
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".7"));
+    const int windows = QApplication::topLevelWidgets().count();
+    implicit::ControlWnd();
+    QCOMPARE(QApplication::topLevelWidgets().count(), windows);
+}
+
+QUORVEL_GUI_TEST_MAIN(TestCalculator)
+#include "tst_calculator.moc"

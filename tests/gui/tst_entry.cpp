@@ -1,0 +1,266 @@
+// What the entry fields let through, and the Clear button.
+#include "ControlWnd.h"
+#include "GuiTestSupport.h"
+#include "Instances.h"
+#include "PictureCanvas.h"
+#include "SystemBeep.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+using guitest::focusedName;
+using guitest::pasteInto;
+using guitest::typeInto;
+
+class TestEntry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void keyFilter_data();
+    void keyFilter();
+    void minusSignAnywhereInTheCorrelation();
+    void filterLooksAtNothingButTheKey();
+    void atMostSevenAcceptedCharacters();
+    void tabAndShiftTabMoveTheFocus();
+    void editingShortcutsAreNeverRefused();
+    void pasteBypassesTheFilterButNotTheLimit();
+    void pastedTextIsJudgedByCompute_data();
+    void pastedTextIsJudgedByCompute();
+    void clearEmptiesTheWindow_data();
+    void clearEmptiesTheWindow();
+    void computeAfterClearAsksForTheFirstEntry();
+
+private:
+    QLineEdit* field(const QString& name) const;
+
+    QPointer<ControlWnd> window_;
+    guitest::ModalBoxes boxes_;
+};
+
+void TestEntry::init() {
+    window_ = implicit::ControlWnd();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+}
+
+void TestEntry::cleanup() {
+    delete window_.data();
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+}
+
+QLineEdit* TestEntry::field(const QString& name) const {
+    return window_->findChild<QLineEdit*>(name);
+}
+
+void TestEntry::keyFilter_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("beeps");
+    // Each field starts with ".5" and the cursor at its end.
+    for (const char* name : {"RxxFld", "RyyFld", "RxyFld"}) {
+        const bool correlation = QByteArrayView(name) == "RxyFld";
+        const auto row = [name](const char* keyName, int key, Qt::KeyboardModifiers modifiers,
+                                const char* typed, const char* after, int beeps) {
+            QTest::addRow("%s: %s", name, keyName)
+                << QString::fromLatin1(name) << key << int(modifiers) << QString::fromUtf8(typed)
+                << QString::fromLatin1(after) << beeps;
+        };
+        row("digit 0", Qt::Key_0, Qt::NoModifier, "0", ".50", 0);
+        row("digit 9", Qt::Key_9, Qt::NoModifier, "9", ".59", 0);
+        row("keypad digit", Qt::Key_7, Qt::KeypadModifier, "7", ".57", 0);
+        row("point", Qt::Key_Period, Qt::NoModifier, ".", ".5.", 0);
+        row("backspace", Qt::Key_Backspace, Qt::NoModifier, "", ".", 0);
+        row("minus", Qt::Key_Minus, Qt::NoModifier, "-", correlation ? ".5-" : ".5",
+            correlation ? 0 : 1);
+        row("letter", Qt::Key_A, Qt::NoModifier, "a", ".5", 1);
+        row("capital letter", Qt::Key_E, Qt::ShiftModifier, "E", ".5", 1);
+        row("space", Qt::Key_Space, Qt::NoModifier, " ", ".5", 1);
+        row("comma", Qt::Key_Comma, Qt::NoModifier, ",", ".5", 1);
+        row("plus", Qt::Key_Plus, Qt::ShiftModifier, "+", ".5", 1);
+        row("slash", Qt::Key_Slash, Qt::NoModifier, "/", ".5", 1);
+        row("non-ASCII digit", Qt::Key_unknown, Qt::NoModifier, "\u0663", ".5", 1);
+        row("left arrow", Qt::Key_Left, Qt::NoModifier, "", ".5", 1);
+        row("home", Qt::Key_Home, Qt::NoModifier, "", ".5", 1);
+        row("delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", ".5", 1);
+        row("return", Qt::Key_Return, Qt::NoModifier, "\r", ".5", 1);
+        row("escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", ".5", 1);
+        row("shift alone", Qt::Key_Shift, Qt::ShiftModifier, "", ".5", 0);
+        row("control alone", Qt::Key_Control, Qt::ControlModifier, "", ".5", 0);
+        row("alt alone", Qt::Key_Alt, Qt::AltModifier, "", ".5", 0);
+        row("AltGr alone", Qt::Key_AltGr, Qt::GroupSwitchModifier, "", ".5", 0);
+        // A layout that needs Shift for digits: judged by the character typed.
+        row("shifted digit", Qt::Key_3, Qt::ShiftModifier, "3", ".53", 0);
+        row("redo is no editing shortcut here", Qt::Key_Y, Qt::ControlModifier, "\x19", ".5", 1);
+    }
+}
+
+void TestEntry::keyFilter() {
+    QFETCH(QString, fieldName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(QString, textAfter);
+    QFETCH(int, beeps);
+    QLineEdit* entry = field(fieldName);
+    typeInto(entry, QStringLiteral(".5"));
+    const int beepsBefore = systemBeepsSounded();
+    // The key as the platform delivers it, with the text it types.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), typed);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), typed);
+    QApplication::sendEvent(entry, &press);
+    QApplication::sendEvent(entry, &release);
+    QCOMPARE(entry->text(), textAfter);
+    QCOMPARE(systemBeepsSounded() - beepsBefore, beeps);
+}
+
+void TestEntry::minusSignAnywhereInTheCorrelation() {
+    QLineEdit* rxy = window_->RxyFld();
+    typeInto(rxy, QStringLiteral("-.5-"));
+    rxy->home(false);
+    QTest::keyClick(rxy, Qt::Key_Minus);
+    QCOMPARE(rxy->text(), QStringLiteral("--.5-"));
+    const int beeps = systemBeepsSounded();
+    typeInto(window_->RxxFld(), QStringLiteral("-1"));
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral("1"));
+    QCOMPARE(systemBeepsSounded() - beeps, 1);
+}
+
+void TestEntry::filterLooksAtNothingButTheKey() {
+    typeInto(window_->RxxFld(), QStringLiteral("1..2.."));
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral("1..2.."));
+    window_->RxxFld()->setCursorPosition(0);
+    QTest::keyClick(window_->RxxFld(), Qt::Key_5);
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral("51..2.."));
+}
+
+void TestEntry::atMostSevenAcceptedCharacters() {
+    const int beeps = systemBeepsSounded();
+    typeInto(window_->RyyFld(), QStringLiteral(".123456789"));
+    QCOMPARE(window_->RyyFld()->text(), QStringLiteral(".123456"));
+    QCOMPARE(systemBeepsSounded(), beeps); // the field, not the filter, stops the rest
+}
+
+void TestEntry::tabAndShiftTabMoveTheFocus() {
+    typeInto(window_->RxxFld(), QStringLiteral(".9"));
+    QTest::keyClick(window_->RxxFld(), Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("RyyFld"));
+    QTest::keyClick(window_->RyyFld(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
+}
+
+void TestEntry::editingShortcutsAreNeverRefused() {
+    QLineEdit* rxx = window_->RxxFld();
+    typeInto(rxx, QStringLiteral(".75"));
+    const int beeps = systemBeepsSounded();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(rxx, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(rxx, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(".75"));
+    QTest::keyClick(rxx, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(rxx->text(), QString());
+    QTest::keyClick(rxx, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rxx->text(), QStringLiteral(".75"));
+    QTest::keyClick(window_->RyyFld(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window_->RyyFld()->text(), QStringLiteral(".75"));
+    QCOMPARE(systemBeepsSounded(), beeps);
+}
+
+void TestEntry::pasteBypassesTheFilterButNotTheLimit() {
+    const int beeps = systemBeepsSounded();
+    pasteInto(window_->RxxFld(), QStringLiteral("abc123456"));
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral("abc1234"));
+    pasteInto(window_->RyyFld(), QStringLiteral("-0.2"));
+    QCOMPARE(window_->RyyFld()->text(), QStringLiteral("-0.2"));
+    QCOMPARE(systemBeepsSounded(), beeps);
+}
+
+void TestEntry::pastedTextIsJudgedByCompute_data() {
+    QTest::addColumn<QString>("rxx");
+    QTest::addColumn<QString>("ryy");
+    QTest::addColumn<QString>("rxy");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1.5 is out of range")
+        << QStringLiteral("1.5") << QStringLiteral("-.2") << QStringLiteral(".5")
+        << QStringLiteral("Reliability of first test must range from 0.00 to 1.00") << QString();
+    QTest::newRow("a negative second reliability")
+        << QStringLiteral(".9") << QStringLiteral("-.2") << QStringLiteral(".5")
+        << QStringLiteral("Reliability of second test must range from 0.00 to 1.00") << QString();
+    QTest::newRow("letters read as 0") << QStringLiteral("abc") << QStringLiteral(".8")
+                                       << QStringLiteral(".6") << QString()
+                                       << QStringLiteral("-.5000");
+    QTest::newRow("trailing text is ignored") << QStringLiteral(".9 abc") << QStringLiteral(".8")
+                                              << QStringLiteral("0.6x") << QString()
+                                              << QStringLiteral(".6250");
+    QTest::newRow("blanks before the number") << QStringLiteral("  .9") << QStringLiteral(".8")
+                                              << QStringLiteral(" -.6") << QString()
+                                              << QStringLiteral(".9063");
+}
+
+void TestEntry::pastedTextIsJudgedByCompute() {
+    QFETCH(QString, rxx);
+    QFETCH(QString, ryy);
+    QFETCH(QString, rxy);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    pasteInto(window_->RxxFld(), rxx);
+    pasteInto(window_->RyyFld(), ryy);
+    pasteInto(window_->RxyFld(), rxy);
+    if (message.isEmpty()) {
+        QTest::mouseClick(window_->ComputeCanvas(), Qt::LeftButton);
+        QCOMPARE(window_->RdFld()->text(), shown);
+    } else {
+        QCOMPARE(boxes_.pressExpectingBox(window_->ComputeCanvas()), message);
+        QVERIFY(!window_->RdFld()->isVisible());
+    }
+}
+
+void TestEntry::clearEmptiesTheWindow_data() {
+    QTest::addColumn<bool>("withResult");
+    QTest::newRow("with a result shown") << true;
+    QTest::newRow("on an empty window") << false;
+}
+
+void TestEntry::clearEmptiesTheWindow() {
+    QFETCH(bool, withResult);
+    if (withResult) {
+        typeInto(window_->RxxFld(), QStringLiteral(".9"));
+        typeInto(window_->RyyFld(), QStringLiteral(".8"));
+        typeInto(window_->RxyFld(), QStringLiteral(".6"));
+        QTest::mouseClick(window_->ComputeCanvas(), Qt::LeftButton);
+        QVERIFY(window_->RdFld()->isVisible());
+    }
+    for (int press = 0; press < 2; ++press) {
+        window_->RyyFld()->setFocus();
+        QTest::mouseClick(window_->ClearCanvas(), Qt::LeftButton);
+        for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(),
+                                 window_->RdFld()}) {
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+        }
+        QVERIFY(!window_->RdFld()->isVisible());
+        QVERIFY(!window_->RdText()->isVisible());
+        QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
+    }
+    // The result drops out of the tab cycle again.
+    QTest::keyClick(window_->RxxFld(), Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("RyyFld"));
+}
+
+void TestEntry::computeAfterClearAsksForTheFirstEntry() {
+    typeInto(window_->RxxFld(), QStringLiteral(".9"));
+    QTest::mouseClick(window_->ClearCanvas(), Qt::LeftButton);
+    QCOMPARE(boxes_.pressExpectingBox(window_->ComputeCanvas()),
+             QStringLiteral("Please enter the Reliability of the first test"));
+}
+
+QUORVEL_GUI_TEST_MAIN(TestEntry)
+#include "tst_entry.moc"
