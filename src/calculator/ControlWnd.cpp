@@ -323,7 +323,9 @@ void ControlWnd::showResult(double value) {
     // The result is always shown whole: its field grows about its centre when a text is longer
     // than the field was laid out for.
     rdFld_->setMaxLength(std::max<int>(entryMaxLength, text.size()));
-    const int width = std::max(resultFieldGeometry.width(), widthToShowWhole(rdFld_, text));
+    constexpr int breathingRoom = 8;
+    const int width =
+        std::max(resultFieldGeometry.width(), widthToShowWhole(rdFld_, text) + breathingRoom);
     QRect geometry(0, resultFieldGeometry.y(), width, resultFieldGeometry.height());
     geometry.moveCenter({resultFieldGeometry.center().x(), geometry.center().y()});
     rdFld_->setGeometry(geometry);
