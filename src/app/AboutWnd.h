@@ -12,7 +12,7 @@ class QTimer;
 class AboutWnd : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     AboutWnd();
 
     QLabel* StaticText1() const { return staticText1_; }
@@ -25,12 +25,12 @@ public:
     void Event_KeyDown();
     void Event_MouseDown();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Layout();
     void CreateControls();
     void CreateControls0();

@@ -8,10 +8,18 @@
 
 namespace implicit {
 
-::AboutWnd* AboutWnd() { return implicitInstance<::AboutWnd>(); }
-::ControlWnd* ControlWnd() { return implicitInstance<::ControlWnd>(); }
-::helpWnd* helpWnd() { return implicitInstance<::helpWnd>(); }
+::AboutWnd* AboutWnd() {
+    return implicitInstance<::AboutWnd>();
+}
+::ControlWnd* ControlWnd() {
+    return implicitInstance<::ControlWnd>();
+}
+::helpWnd* helpWnd() {
+    return implicitInstance<::helpWnd>();
+}
 
-::MenuBar1* MenuBar1() { return implicitInstance<::MenuBar1>(); }
+::MenuBar1* MenuBar1() {
+    return implicitInstance<::MenuBar1>();
+}
 
 } // namespace implicit

@@ -8,7 +8,9 @@ Quorvel::Quorvel(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
 }
 
-Quorvel* Quorvel::instance() { return qobject_cast<Quorvel*>(QCoreApplication::instance()); }
+Quorvel* Quorvel::instance() {
+    return qobject_cast<Quorvel*>(QCoreApplication::instance());
+}
 
 void Quorvel::setVersionData(const VersionData& data) {
     version_ = data;

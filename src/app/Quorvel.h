@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 
-
 struct VersionData {
     qint64 major = 0;
     qint64 minor = 0;
@@ -21,7 +20,7 @@ struct VersionData {
 class Quorvel : public QApplication {
     Q_OBJECT
 
-public:
+  public:
     Quorvel(int& argc, char** argv);
 
     static Quorvel* instance();
@@ -37,7 +36,7 @@ public:
     void quitProgram();
     bool isQuitting() const { return quitting_; }
 
-private:
+  private:
     VersionData version_;
     QPointer<QMenuBar> menuBar_;
     bool quitting_ = false;

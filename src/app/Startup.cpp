@@ -32,10 +32,16 @@ std::unique_ptr<Quorvel> NewAppInstance(int& argc, char** argv) {
         .shortVersion = QStringLiteral(QUORVEL_SHORT_VERSION),
         .package = QStringLiteral(QUORVEL_PACKAGE),
     });
+    // Lets the desktop match the windows with the menu entry and its icon.
+    application->setDesktopFileName(QStringLiteral("org.example.Quorvel"));
     application->setMenuBar(implicit::MenuBar1());
     return application;
 }
 
-void LateStartup() { MakeDefaultView(); }
+void LateStartup() {
+    MakeDefaultView();
+}
 
-void MakeDefaultView() { implicit::AboutWnd(); }
+void MakeDefaultView() {
+    implicit::AboutWnd();
+}

@@ -11,4 +11,6 @@ void soundSystemBeep() {
     QApplication::beep();
 }
 
-int systemBeepsSounded() { return beepsSounded; }
+int systemBeepsSounded() {
+    return beepsSounded;
+}

@@ -142,14 +142,17 @@ void ControlWnd::Layout() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ControlWnd::CreateControls() { CreateControls0(); }
+void ControlWnd::CreateControls() {
+    CreateControls0();
+}
 
 void ControlWnd::CreateControls0() {
     rdFld_ = makeTextField("RdFld", resultFieldGeometry);
     rdFld_->setReadOnly(true);
     rdFld_->setAccessibleName(QStringLiteral("Reliability of difference score"));
     rdFld_->hide();
-    rdText_ = makeLabel("RdText", {235, 289, 80, 49}, QStringLiteral("Reliability of difference score"));
+    rdText_ =
+        makeLabel("RdText", {235, 289, 80, 49}, QStringLiteral("Reliability of difference score"));
     rdText_->hide();
     text1_ = makeLabel("Text1", {112, 214, 80, 31}, QStringLiteral("Reliability of first test"));
     rxxFld_ = makeTextField("RxxFld", {112, 190, 80, 22});
@@ -160,13 +163,14 @@ void ControlWnd::CreateControls0() {
     text3_ = makeLabel("Text3", {358, 214, 80, 31}, QStringLiteral("Correlation between tests"));
     rxyFld_ = makeTextField("RxyFld", {358, 190, 80, 22});
     rxyFld_->setAccessibleName(text3_->text());
-    text6_ = makeTextArea("Text6", {213, 39, 135, 20}, QStringLiteral("by The Quorvel team"), 10, false);
+    text6_ =
+        makeTextArea("Text6", {213, 39, 135, 20}, QStringLiteral("by The Quorvel team"), 10, false);
     text6_->setAcceptRichText(true);
     help_ = makeCanvas("Help", {235, 410, 72, 70}, pictures::Info(), QStringLiteral("Help"));
     computeCanvas_ = makeCanvas("ComputeCanvas", {20, 442, 106, 38}, pictures::Compute2(),
                                 QStringLiteral("Compute"));
-    clearCanvas_ = makeCanvas("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(),
-                              QStringLiteral("Clear"));
+    clearCanvas_ =
+        makeCanvas("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(), QStringLiteral("Clear"));
     text5_ = makeTextArea("Text5", {76, 0, 474, 42}, QStringLiteral("Varrowen"), 32, true);
     text5_->setAcceptRichText(false);
     canvas1_ = makeCanvas("Canvas1", {6, 1, 65, 65}, pictures::ImageSmaller(),
@@ -215,8 +219,8 @@ QLabel* ControlWnd::makeLabel(const char* name, QRect geometry, const QString& t
     return label;
 }
 
-QTextEdit* ControlWnd::makeTextArea(const char* name, QRect geometry, const QString& text,
-                                    int size, bool bold) {
+QTextEdit* ControlWnd::makeTextArea(const char* name, QRect geometry, const QString& text, int size,
+                                    bool bold) {
     auto* area = new QTextEdit(content_);
     area->setObjectName(QLatin1String(name));
     area->setGeometry(geometry);
@@ -268,7 +272,9 @@ bool ControlWnd::RxxFld_KeyDown(const QKeyEvent& key) {
     return filterEntryKey(quorvel::Field::Rxx, key);
 }
 
-bool ControlWnd::RyyFld_KeyDown(const QKeyEvent& key) { return RxxFld_KeyDown(key); }
+bool ControlWnd::RyyFld_KeyDown(const QKeyEvent& key) {
+    return RxxFld_KeyDown(key);
+}
 
 bool ControlWnd::RxyFld_KeyDown(const QKeyEvent& key) {
     return filterEntryKey(quorvel::Field::Rxy, key);
@@ -295,8 +301,8 @@ void ControlWnd::ComputeCanvas_MouseDown() {
 }
 
 void ControlWnd::refuse(const quorvel::Refusal& refusal) {
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromView(refusal.message),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromView(refusal.message), QMessageBox::Ok,
+                    this);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
     // Back to this window, with the cursor in the entry to correct.
@@ -356,20 +362,40 @@ QAction* ControlWnd::menuItem(const char* name) const {
 QMenu* ControlWnd::EditMenu() const {
     return menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu"));
 }
-QAction* ControlWnd::EditSelectAll() const { return menuItem("EditSelectAll"); }
-QAction* ControlWnd::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
-QAction* ControlWnd::EditClear() const { return menuItem("EditClear"); }
-QAction* ControlWnd::EditPaste() const { return menuItem("EditPaste"); }
-QAction* ControlWnd::EditCopy() const { return menuItem("EditCopy"); }
-QAction* ControlWnd::EditCut() const { return menuItem("EditCut"); }
-QAction* ControlWnd::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
-QAction* ControlWnd::EditUndo() const { return menuItem("EditUndo"); }
+QAction* ControlWnd::EditSelectAll() const {
+    return menuItem("EditSelectAll");
+}
+QAction* ControlWnd::UntitledMenu0() const {
+    return menuItem("UntitledMenu0");
+}
+QAction* ControlWnd::EditClear() const {
+    return menuItem("EditClear");
+}
+QAction* ControlWnd::EditPaste() const {
+    return menuItem("EditPaste");
+}
+QAction* ControlWnd::EditCopy() const {
+    return menuItem("EditCopy");
+}
+QAction* ControlWnd::EditCut() const {
+    return menuItem("EditCut");
+}
+QAction* ControlWnd::UntitledMenu1() const {
+    return menuItem("UntitledMenu1");
+}
+QAction* ControlWnd::EditUndo() const {
+    return menuItem("EditUndo");
+}
 QMenu* ControlWnd::FileMenu() const {
     return menuBar()->findChild<QMenu*>(QStringLiteral("FileMenu"));
 }
-QAction* ControlWnd::FileQuit() const { return menuItem("FileQuit"); }
+QAction* ControlWnd::FileQuit() const {
+    return menuItem("FileQuit");
+}
 
-void ControlWnd::Event_Close() { Quorvel::instance()->quitProgram(); }
+void ControlWnd::Event_Close() {
+    Quorvel::instance()->quitProgram();
+}
 
 void ControlWnd::closeEvent(QCloseEvent* event) {
     Event_Close();

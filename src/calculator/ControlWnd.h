@@ -17,7 +17,7 @@ class QTextEdit;
 class ControlWnd : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     ControlWnd();
 
     QLineEdit* RdFld() const { return rdFld_; }
@@ -57,11 +57,11 @@ public:
 
     void Event_Close();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Layout();
     void CreateControls();
     void CreateControls0();

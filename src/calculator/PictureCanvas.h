@@ -8,19 +8,19 @@
 class PictureCanvas : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit PictureCanvas(QWidget* parent);
 
     void setBackdrop(const QIcon& picture);
     const QIcon& backdrop() const { return backdrop_; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void mouseDown(QPoint position);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QIcon backdrop_;
 };

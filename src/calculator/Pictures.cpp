@@ -35,7 +35,7 @@ QIcon builtInPicture(artwork::Picture picture) {
 
 // One picture's slot: empty until its file has been read.
 class HeldPicture {
-public:
+  public:
     explicit HeldPicture(artwork::Picture picture) : picture_(picture) {}
 
     QIcon get() {
@@ -45,7 +45,7 @@ public:
         return held_.isNull() ? builtIn() : held_;
     }
 
-private:
+  private:
     QIcon builtIn() {
         if (builtIn_.isNull()) {
             builtIn_ = builtInPicture(picture_);
@@ -69,12 +69,24 @@ QIcon heldPicture(artwork::Picture picture) {
 
 } // namespace
 
-QIcon ImageSmall() { return heldPicture(artwork::Picture::ImageSmall); }
-QIcon ImageSmaller() { return heldPicture(artwork::Picture::ImageSmaller); }
-QIcon Info() { return heldPicture(artwork::Picture::Info); }
-QIcon Compute2() { return heldPicture(artwork::Picture::Compute2); }
-QIcon Clear2() { return heldPicture(artwork::Picture::Clear2); }
+QIcon ImageSmall() {
+    return heldPicture(artwork::Picture::ImageSmall);
+}
+QIcon ImageSmaller() {
+    return heldPicture(artwork::Picture::ImageSmaller);
+}
+QIcon Info() {
+    return heldPicture(artwork::Picture::Info);
+}
+QIcon Compute2() {
+    return heldPicture(artwork::Picture::Compute2);
+}
+QIcon Clear2() {
+    return heldPicture(artwork::Picture::Clear2);
+}
 
-QString pictureFolder() { return QCoreApplication::applicationDirPath(); }
+QString pictureFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 } // namespace pictures

@@ -37,7 +37,9 @@ void helpWnd::centreOnScreenOfActiveWindow() {
     move(frame.topLeft());
 }
 
-void helpWnd::CreateControls() { CreateControls0(); }
+void helpWnd::CreateControls() {
+    CreateControls0();
+}
 
 void helpWnd::CreateControls0() {
     editField1_ = new QTextEdit(this);

@@ -9,15 +9,15 @@ class QTextEdit;
 class helpWnd : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     helpWnd();
 
     QTextEdit* EditField1() const { return editField1_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Layout();
     void CreateControls();
     void CreateControls0();

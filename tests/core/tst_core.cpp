@@ -30,7 +30,7 @@ std::string formattedResult(const Outcome& outcome) {
 class TestCore : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void parseReadsTheLeadingNumber_data();
     void parseReadsTheLeadingNumber();
     void parseOfHugeAndTinyNumbersStaysFinite();
@@ -108,8 +108,7 @@ void TestCore::refusalsComeOneAtATimeInOrder_data() {
     row("all empty", "", "", "", Field::Rxx, messages::rxxMissing);
     row("second empty", ".9", "", "", Field::Ryy, messages::ryyMissing);
     row("third empty", ".9", ".8", "", Field::Rxy, messages::rxyMissing);
-    row("later empty before earlier out of range", "5", "", ".5", Field::Ryy,
-        messages::ryyMissing);
+    row("later empty before earlier out of range", "5", "", ".5", Field::Ryy, messages::ryyMissing);
     row("third empty before first out of range", "5", "7", "", Field::Rxy, messages::rxyMissing);
     row("first above range", "1.5", "-.2", ".5", Field::Rxx, messages::rxxRange);
     row("first below range", "-.1", ".5", ".5", Field::Rxx, messages::rxxRange);
@@ -142,24 +141,24 @@ void TestCore::boundsOfTheRanges_data() {
     QTest::addColumn<QByteArray>("ryy");
     QTest::addColumn<QByteArray>("rxy");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("reliabilities 0 and 1") << QByteArray("0") << QByteArray("1") << QByteArray("0")
-                                           << true;
-    QTest::newRow("reliabilities 1 and 0") << QByteArray("1") << QByteArray("0") << QByteArray(".5")
-                                           << true;
-    QTest::newRow("first just above 1") << QByteArray("1.00001") << QByteArray(".5")
-                                        << QByteArray(".5") << false;
-    QTest::newRow("second just above 1") << QByteArray(".5") << QByteArray("1.00001")
-                                         << QByteArray(".5") << false;
-    QTest::newRow("negative zero reliability") << QByteArray("-0") << QByteArray(".5")
-                                               << QByteArray(".5") << true;
-    QTest::newRow("correlation -1") << QByteArray(".5") << QByteArray(".5") << QByteArray("-1")
-                                    << true;
-    QTest::newRow("correlation just below -1") << QByteArray(".5") << QByteArray(".5")
-                                               << QByteArray("-1.0001") << false;
-    QTest::newRow("correlation just below 1") << QByteArray(".5") << QByteArray(".5")
-                                              << QByteArray(".999999") << true;
-    QTest::newRow("correlation 1") << QByteArray(".5") << QByteArray(".5") << QByteArray("1")
-                                   << false;
+    QTest::newRow("reliabilities 0 and 1")
+        << QByteArray("0") << QByteArray("1") << QByteArray("0") << true;
+    QTest::newRow("reliabilities 1 and 0")
+        << QByteArray("1") << QByteArray("0") << QByteArray(".5") << true;
+    QTest::newRow("first just above 1")
+        << QByteArray("1.00001") << QByteArray(".5") << QByteArray(".5") << false;
+    QTest::newRow("second just above 1")
+        << QByteArray(".5") << QByteArray("1.00001") << QByteArray(".5") << false;
+    QTest::newRow("negative zero reliability")
+        << QByteArray("-0") << QByteArray(".5") << QByteArray(".5") << true;
+    QTest::newRow("correlation -1")
+        << QByteArray(".5") << QByteArray(".5") << QByteArray("-1") << true;
+    QTest::newRow("correlation just below -1")
+        << QByteArray(".5") << QByteArray(".5") << QByteArray("-1.0001") << false;
+    QTest::newRow("correlation just below 1")
+        << QByteArray(".5") << QByteArray(".5") << QByteArray(".999999") << true;
+    QTest::newRow("correlation 1")
+        << QByteArray(".5") << QByteArray(".5") << QByteArray("1") << false;
 }
 
 void TestCore::boundsOfTheRanges() {
@@ -262,7 +261,8 @@ void TestCore::formatting_data() {
     QTest::newRow("negative with integer part") << -1.5 << QByteArray("-1.5000");
     QTest::newRow("negative million") << -999999.0 << QByteArray("-999999.0000");
     QTest::newRow("large") << 123456789.123456 << QByteArray("123456789.1235");
-    QTest::newRow("no exponent for large values") << -1e20 << QByteArray("-100000000000000000000.0000");
+    QTest::newRow("no exponent for large values")
+        << -1e20 << QByteArray("-100000000000000000000.0000");
 }
 
 void TestCore::formatting() {

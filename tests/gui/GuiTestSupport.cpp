@@ -9,7 +9,9 @@
 
 namespace guitest {
 
-void pinEnvironment() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+void pinEnvironment() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
 
 ModalBoxes::ModalBoxes() {
     timer_.setInterval(20);
@@ -39,7 +41,9 @@ QString ModalBoxes::pressExpectingBox(QWidget* button) {
     return answered_.isEmpty() ? QStringLiteral("(no message box)") : answered_.front();
 }
 
-QStringList ModalBoxes::takeUnexpected() { return std::exchange(unexpected_, {}); }
+QStringList ModalBoxes::takeUnexpected() {
+    return std::exchange(unexpected_, {});
+}
 
 QString focusedName() {
     const QWidget* focus = QApplication::focusWidget();

@@ -13,12 +13,12 @@ class QWidget;
 
 // Every window test runs with the program's own application object, made the way start-up
 // makes it, and with the number formats of a comma-decimal locale, which must not matter.
-#define QUORVEL_GUI_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char** argv) {                                                          \
-        const auto application = NewAppInstance(argc, argv);                                  \
-        guitest::pinEnvironment();                                                             \
-        TestClass test;                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                \
+#define QUORVEL_GUI_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char** argv) {                                                              \
+        const auto application = NewAppInstance(argc, argv);                                       \
+        guitest::pinEnvironment();                                                                 \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }
 
 namespace guitest {
@@ -29,14 +29,14 @@ void pinEnvironment();
 // announced is read and dismissed with a click on its OK button; any other box is recorded as
 // unexpected and dismissed too.
 class ModalBoxes : public QObject {
-public:
+  public:
     ModalBoxes();
 
     // Clicks `button` (the press opens a box) and returns the box's text.
     QString pressExpectingBox(QWidget* button);
     QStringList takeUnexpected();
 
-private:
+  private:
     void look();
 
     QTimer timer_;

@@ -17,7 +17,7 @@ using guitest::typeInto;
 class TestCalculator : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void editingAfterComputeKeepsTheResult();
     void implicitInstanceIsTheOneOpenWindow();
 
-private:
+  private:
     void compute(const QString& rxx, const QString& ryy, const QString& rxy);
 
     QPointer<ControlWnd> window_;
@@ -93,7 +93,8 @@ void TestCalculator::windowSettings() {
 }
 
 void TestCalculator::initialState() {
-    for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
+    for (QLineEdit* field :
+         {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
         QVERIFY(field->text().isEmpty());
     }
     QVERIFY(!window_->RdFld()->isVisible());
@@ -153,7 +154,8 @@ void TestCalculator::textSettings() {
     QVERIFY(window_->Text6()->acceptRichText());
     QCOMPARE(window_->Text6()->font().pixelSize(), 10);
     QCOMPARE(window_->Text5()->palette().color(QPalette::Text), navy);
-    for (QLabel* label : {window_->RdText(), window_->Text1(), window_->Text2(), window_->Text3()}) {
+    for (QLabel* label :
+         {window_->RdText(), window_->Text1(), window_->Text2(), window_->Text3()}) {
         QCOMPARE(label->font().pixelSize(), 11);
         QVERIFY(!label->isEnabled());
         QVERIFY(label->wordWrap());
@@ -164,7 +166,8 @@ void TestCalculator::textSettings() {
     QCOMPARE(window_->Text2()->text(), QStringLiteral("Reliability of second test"));
     QCOMPARE(window_->Text3()->text(), QStringLiteral("Correlation between tests"));
     QCOMPARE(window_->RdText()->text(), QStringLiteral("Reliability of difference score"));
-    for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
+    for (QLineEdit* field :
+         {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
         QCOMPARE(field->maxLength(), 7);
         QCOMPARE(field->alignment(), Qt::AlignCenter);
         QVERIFY(field->hasFrame());
@@ -237,8 +240,9 @@ void TestCalculator::clicksOnLabelsAndLogoChangeNothing() {
     QCOMPARE(window_->RyyFld()->text(), QStringLiteral(".8"));
     QVERIFY(!window_->RdFld()->isVisible());
     const QWidgetList windows = QApplication::topLevelWidgets();
-    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
-             1);
+    QCOMPARE(
+        std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
+        1);
 }
 
 void TestCalculator::headingAndCreditAreEditable() {

@@ -18,7 +18,7 @@ using guitest::typeInto;
 class TestEntry : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
     void clearEmptiesTheWindow();
     void computeAfterClearAsksForTheFirstEntry();
 
-private:
+  private:
     QLineEdit* field(const QString& name) const;
 
     QPointer<ControlWnd> window_;
@@ -195,15 +195,15 @@ void TestEntry::pastedTextIsJudgedByCompute_data() {
     QTest::newRow("a negative second reliability")
         << QStringLiteral(".9") << QStringLiteral("-.2") << QStringLiteral(".5")
         << QStringLiteral("Reliability of second test must range from 0.00 to 1.00") << QString();
-    QTest::newRow("letters read as 0") << QStringLiteral("abc") << QStringLiteral(".8")
-                                       << QStringLiteral(".6") << QString()
-                                       << QStringLiteral("-.5000");
-    QTest::newRow("trailing text is ignored") << QStringLiteral(".9 abc") << QStringLiteral(".8")
-                                              << QStringLiteral("0.6x") << QString()
-                                              << QStringLiteral(".6250");
-    QTest::newRow("blanks before the number") << QStringLiteral("  .9") << QStringLiteral(".8")
-                                              << QStringLiteral(" -.6") << QString()
-                                              << QStringLiteral(".9063");
+    QTest::newRow("letters read as 0")
+        << QStringLiteral("abc") << QStringLiteral(".8") << QStringLiteral(".6") << QString()
+        << QStringLiteral("-.5000");
+    QTest::newRow("trailing text is ignored")
+        << QStringLiteral(".9 abc") << QStringLiteral(".8") << QStringLiteral("0.6x") << QString()
+        << QStringLiteral(".6250");
+    QTest::newRow("blanks before the number")
+        << QStringLiteral("  .9") << QStringLiteral(".8") << QStringLiteral(" -.6") << QString()
+        << QStringLiteral(".9063");
 }
 
 void TestEntry::pastedTextIsJudgedByCompute() {
@@ -242,8 +242,8 @@ void TestEntry::clearEmptiesTheWindow() {
     for (int press = 0; press < 2; ++press) {
         window_->RyyFld()->setFocus();
         QTest::mouseClick(window_->ClearCanvas(), Qt::LeftButton);
-        for (QLineEdit* field : {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(),
-                                 window_->RdFld()}) {
+        for (QLineEdit* field :
+             {window_->RxxFld(), window_->RyyFld(), window_->RxyFld(), window_->RdFld()}) {
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
         }
         QVERIFY(!window_->RdFld()->isVisible());

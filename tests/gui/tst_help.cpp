@@ -6,19 +6,19 @@
 #include "PictureCanvas.h"
 #include "helpWnd.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
 
 class TestHelp : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void init();
     void cleanup();
 
@@ -33,7 +33,7 @@ private Q_SLOTS:
     void paragraphsWrapAndScrollToTheEnd();
     void tabInsertsNoTab();
 
-private:
+  private:
     helpWnd* pressHelp();
     QList<helpWnd*> helpWindows() const;
 
@@ -110,20 +110,24 @@ void TestHelp::helpTextLines_data() {
                                                QStringLiteral("(1986)"),
                                                QStringLiteral("test theory"),
                                                QStringLiteral("New York")};
-    QTest::newRow("rights notice") << 13 << QString()
-                                   << QStringList{QStringLiteral("Varrowen"),
-                                                  QStringLiteral("\u00a9"),
-                                                  QStringLiteral("All rights reserved")};
+    QTest::newRow("rights notice")
+        << 13 << QString()
+        << QStringList{QStringLiteral("Varrowen"), QStringLiteral("\u00a9"),
+                       QStringLiteral("All rights reserved")};
     QTest::newRow("citation") << 15 << QString()
                               << QStringList{QStringLiteral("Varrowen"), QStringLiteral("(2026)"),
                                              QStringLiteral("[Computer software]")};
-    QTest::newRow("disclaimer")
-        << 17 << QString()
-        << QStringList{QStringLiteral("Varrowen"),        QStringLiteral("without warranty"),
-                       QStringLiteral("merchantability"), QStringLiteral("fitness for a particular purpose"),
-                       QStringLiteral("professional care"), QStringLiteral("qualifications"),
-                       QStringLiteral("full responsibility"), QStringLiteral("third parties"),
-                       QStringLiteral("miscalculation"), QStringLiteral("misuse")};
+    QTest::newRow("disclaimer") << 17 << QString()
+                                << QStringList{QStringLiteral("Varrowen"),
+                                               QStringLiteral("without warranty"),
+                                               QStringLiteral("merchantability"),
+                                               QStringLiteral("fitness for a particular purpose"),
+                                               QStringLiteral("professional care"),
+                                               QStringLiteral("qualifications"),
+                                               QStringLiteral("full responsibility"),
+                                               QStringLiteral("third parties"),
+                                               QStringLiteral("miscalculation"),
+                                               QStringLiteral("misuse")};
 }
 
 void TestHelp::helpTextLines() {
@@ -185,9 +189,8 @@ void TestHelp::windowSettings() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     const QPoint offCentre =
         help->frameGeometry().center() - calculator_->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QStringLiteral("%1, %2")
-                                                              .arg(offCentre.x())
-                                                              .arg(offCentre.y())));
+    QVERIFY2(offCentre.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void TestHelp::textAreaSettings() {
@@ -219,7 +222,8 @@ void TestHelp::paragraphsWrapAndScrollToTheEnd() {
     QVERIFY(end.block().text().startsWith(QStringLiteral("Disclaimer")));
     // The disclaimer wraps into several lines, none wider than the area.
     QVERIFY(end.block().layout()->lineCount() > 2);
-    QVERIFY(area->document()->documentLayout()->documentSize().width() <= area->viewport()->width());
+    QVERIFY(area->document()->documentLayout()->documentSize().width() <=
+            area->viewport()->width());
 }
 
 void TestHelp::tabInsertsNoTab() {

@@ -15,11 +15,13 @@ Q_DECLARE_METATYPE(Accessor)
 
 namespace {
 
-QString pathOf(const QString& fileName) { return QDir(pictures::pictureFolder()).filePath(fileName); }
+QString pathOf(const QString& fileName) {
+    return QDir(pictures::pictureFolder()).filePath(fileName);
+}
 
 // Moves a picture file away for as long as it lives.
 class MissingFile {
-public:
+  public:
     explicit MissingFile(const QString& fileName)
         : path_(pathOf(fileName)), aside_(path_ + QStringLiteral(".aside")) {
         QFile::remove(aside_);
@@ -34,7 +36,7 @@ public:
         }
     }
 
-private:
+  private:
     QString path_;
     QString aside_;
     bool moved_ = false;
@@ -45,7 +47,7 @@ private:
 class TestPictures : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void missingFileGivesTheBuiltInDrawingAndIsTriedAgain();
     void picturesComeFromTheExecutablesFolder();
     void sameHeldPictureForEveryCaller_data();
@@ -96,8 +98,9 @@ void TestPictures::twiceSizeVersionForHighResolution() {
     const QPixmap sharp = pictures::Compute2().pixmap(QSize(106, 38), 2.0);
     QCOMPARE(sharp.size(), QSize(212, 76));
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
-    QCOMPARE(sharp.toImage().convertToFormat(QImage::Format_ARGB32),
-             QImage(pathOf(QStringLiteral("Compute2@2x.png"))).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(
+        sharp.toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(pathOf(QStringLiteral("Compute2@2x.png"))).convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestPictures::differentPicturesForSplashAndLogo() {

@@ -9,8 +9,12 @@ namespace quorvel {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The digits and at most one point that start `text`.
 std::string_view leadingUnsignedNumber(std::string_view text) {
@@ -44,8 +48,8 @@ double parseUnsigned(std::string_view number) {
         return 0.0;
     }
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::fixed);
     if (error == std::errc::result_out_of_range) {
         // Too long to be a double: far too large, or too small to tell from zero.
         return hasNonZeroIntegerDigit(number) ? std::numeric_limits<double>::max() : 0.0;
@@ -53,7 +57,9 @@ double parseUnsigned(std::string_view number) {
     return value;
 }
 
-bool isEmpty(std::string_view text) { return text.empty(); }
+bool isEmpty(std::string_view text) {
+    return text.empty();
+}
 
 } // namespace
 

@@ -23,9 +23,12 @@ namespace messages {
 inline constexpr std::string_view rxxMissing = "Please enter the Reliability of the first test";
 inline constexpr std::string_view ryyMissing = "Please enter the Reliability of the second test";
 inline constexpr std::string_view rxyMissing = "Please enter the correlation between the two tests";
-inline constexpr std::string_view rxxRange = "Reliability of first test must range from 0.00 to 1.00";
-inline constexpr std::string_view ryyRange = "Reliability of second test must range from 0.00 to 1.00";
-inline constexpr std::string_view rxyRange = "Correlation between tests must range from 0.00 to 1.00";
+inline constexpr std::string_view rxxRange =
+    "Reliability of first test must range from 0.00 to 1.00";
+inline constexpr std::string_view ryyRange =
+    "Reliability of second test must range from 0.00 to 1.00";
+inline constexpr std::string_view rxyRange =
+    "Correlation between tests must range from 0.00 to 1.00";
 inline constexpr std::string_view rxyUndefined =
     "The reliability of the difference score is undefined when the correlation between tests "
     "is 1.00";
