@@ -39,7 +39,9 @@ void AboutWnd::Layout() {
     design::setColours(this, design::navy, Qt::white);
 }
 
-void AboutWnd::CreateControls() { CreateControls0(); }
+void AboutWnd::CreateControls() {
+    CreateControls0();
+}
 
 void AboutWnd::CreateControls0() {
     staticText1_ = makeLabel("StaticText1", {165, 48, 262, 43}, QStringLiteral("Varro"), 28, true);
@@ -63,8 +65,8 @@ void AboutWnd::CreateControls0() {
     label1_ = makeLabel("Label1", {165, 100, 262, 43}, QStringLiteral("wen"), 28, true);
 }
 
-QLabel* AboutWnd::makeLabel(const char* name, QRect geometry, const QString& text,
-                            int size, bool bold) {
+QLabel* AboutWnd::makeLabel(const char* name, QRect geometry, const QString& text, int size,
+                            bool bold) {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
@@ -85,11 +87,17 @@ void AboutWnd::giveWay() {
     calculator->activateWindow();
 }
 
-void AboutWnd::Timer1_Action() { giveWay(); }
+void AboutWnd::Timer1_Action() {
+    giveWay();
+}
 
-void AboutWnd::Event_KeyDown() { giveWay(); }
+void AboutWnd::Event_KeyDown() {
+    giveWay();
+}
 
-void AboutWnd::Event_MouseDown() { giveWay(); }
+void AboutWnd::Event_MouseDown() {
+    giveWay();
+}
 
 void AboutWnd::keyPressEvent(QKeyEvent* event) {
     Event_KeyDown();

@@ -239,6 +239,8 @@ QTextEdit* ControlWnd::makeTextArea(const char* name, QRect geometry, const QStr
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     everything.mergeBlockFormat(centred);
+    // The design's own text and centring are no edit of the user's to undo.
+    area->document()->clearUndoRedoStacks();
     return area;
 }
 

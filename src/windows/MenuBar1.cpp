@@ -6,7 +6,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -19,11 +22,13 @@ struct EditCommand {
 };
 
 constexpr EditCommand editCommands[] = {
-    {"EditUndo", Edit::Undo},   {"EditCut", Edit::Cut},       {"EditCopy", Edit::Copy},
+    {"EditUndo", Edit::Undo},   {"EditCut", Edit::Cut},      {"EditCopy", Edit::Copy},
     {"EditPaste", Edit::Paste}, {"EditClear", Edit::Delete}, {"EditSelectAll", Edit::SelectAll},
 };
 
-bool clipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+bool clipboardHasText() {
+    return !QGuiApplication::clipboard()->text().isEmpty();
+}
 
 bool canAct(const QLineEdit& field, Edit edit) {
     const bool editable = !field.isReadOnly();
@@ -96,8 +101,22 @@ void apply(QTextEdit& area, Edit edit) {
     }
 }
 
-bool canActOnFocus(Edit edit) {
+// The control that had the focus when it moved to the menu bar.
+QPointer<QWidget> focusBeforeMenuBar;
+
+// The control the commands act on: the one with the focus, or the one that had it before
+// while the menu bar has it (a menu opened from the keyboard, or reached with the arrow keys
+// from the menu next to it).
+QWidget* editTarget() {
     QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar*>(focus) && focusBeforeMenuBar) {
+        return focusBeforeMenuBar;
+    }
+    return focus;
+}
+
+bool canActOnFocus(Edit edit) {
+    QWidget* focus = editTarget();
     if (auto* field = qobject_cast<QLineEdit*>(focus)) {
         return canAct(*field, edit);
     }
@@ -108,12 +127,46 @@ bool canActOnFocus(Edit edit) {
 }
 
 void applyToFocus(Edit edit) {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = editTarget();
     if (auto* field = qobject_cast<QLineEdit*>(focus); field && canAct(*field, edit)) {
         apply(*field, edit);
     } else if (auto* area = qobject_cast<QTextEdit*>(focus); area && canAct(*area, edit)) {
         apply(*area, edit);
     }
+}
+
+// Opening a menu from the keyboard (Alt+E) takes the focus to the menu bar, and a text field
+// drops its selection when the focus leaves it that way: Cut, Copy and Delete would find
+// nothing left to act on. The selection is noted as a menu opens and given back as it closes,
+// before the command chosen in it runs.
+struct KeptSelection {
+    QPointer<QLineEdit> field;
+    int start = -1;
+    int length = 0;
+    bool cursorAtStart = false;
+};
+
+void keepSelectionWhileOpen(QMenu* menu) {
+    const auto kept = std::make_shared<KeptSelection>();
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [kept] {
+        kept->field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (kept->field) {
+            kept->start = kept->field->selectionStart();
+            kept->length = kept->field->selectionLength();
+            kept->cursorAtStart = kept->field->cursorPosition() == kept->start;
+        }
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [kept] {
+        QLineEdit* field = kept->field;
+        if (field && kept->start >= 0 && !field->hasSelectedText()) {
+            if (kept->cursorAtStart) {
+                field->setSelection(kept->start + kept->length, -kept->length);
+            } else {
+                field->setSelection(kept->start, kept->length);
+            }
+        }
+        kept->field = nullptr;
+    });
 }
 
 } // namespace
@@ -126,11 +179,17 @@ MenuBar1::MenuBar1() {
 void MenuBar1::Constructor() {
     Untitled0();
     Untitled1();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this) {
+            focusBeforeMenuBar = old;
+        }
+    });
 }
 
 void MenuBar1::Untitled0() {
     QMenu* file = addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
+    keepSelectionWhileOpen(file);
     QAction* quit = addItem(file, "FileQuit", QStringLiteral("E&xit"), QKeySequence());
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [] { Quorvel::instance()->quitProgram(); });
@@ -139,6 +198,7 @@ void MenuBar1::Untitled0() {
 void MenuBar1::Untitled1() {
     QMenu* edit = addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
+    keepSelectionWhileOpen(edit);
     addItem(edit, "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     addSeparator(edit, "UntitledMenu1");
     addItem(edit, "EditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -146,7 +206,8 @@ void MenuBar1::Untitled1() {
     addItem(edit, "EditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     addItem(edit, "EditClear", QStringLiteral("&Delete"), QKeySequence());
     addSeparator(edit, "UntitledMenu0");
-    addItem(edit, "EditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addItem(edit, "EditSelectAll", QStringLiteral("Select &All"),
+            QKeySequence(Qt::CTRL | Qt::Key_A));
 
     for (const EditCommand& command : editCommands) {
         QAction* item = findChild<QAction*>(QLatin1String(command.name));

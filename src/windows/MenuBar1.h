@@ -10,10 +10,10 @@ class QMenu;
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 
-public:
+  public:
     MenuBar1();
 
-private:
+  private:
     void Constructor();
     void Untitled0();
     void Untitled1();
