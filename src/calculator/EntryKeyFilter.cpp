@@ -1,0 +1,73 @@
+#include "EntryKeyFilter.h"
+
+#include "SystemBeep.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace {
+
+bool isModifierOnly(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The shortcuts of the Edit menu keep working in the entry fields. They are recognised by
+// key and modifiers: the text of Ctrl+C is a control character.
+bool isEditingShortcut(const QKeyEvent& key) {
+    for (auto command : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                         QKeySequence::Paste, QKeySequence::SelectAll}) {
+        if (key.matches(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The character code a key types, with Backspace and Tab (Shift+Tab too) as their control
+// codes whatever text the platform gives them. Keys that type nothing have none.
+std::optional<char32_t> typedCharacterCode(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return U'\b';
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return U'\t';
+    default:
+        break;
+    }
+    const QList<uint> text = key.text().toUcs4();
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(text.front());
+}
+
+} // namespace
+
+bool refuseEntryKey(quorvel::Field field, const QKeyEvent& key) {
+    if (isModifierOnly(key) || isEditingShortcut(key)) {
+        return false;
+    }
+    const std::optional<char32_t> code = typedCharacterCode(key);
+    if (code && quorvel::isAcceptedKeyCode(field, *code)) {
+        return false;
+    }
+    soundSystemBeep();
+    return true;
+}

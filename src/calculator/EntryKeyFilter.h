@@ -1,0 +1,10 @@
+#pragma once
+
+#include "reliability.h"
+
+class QKeyEvent;
+
+// The key filter of an entry field: true refuses the key, with one system beep. Digits, the
+// decimal point, Backspace and Tab pass (and the minus sign in the correlation field); so do
+// modifier keys pressed alone and the editing shortcuts of the Edit menu.
+bool refuseEntryKey(quorvel::Field field, const QKeyEvent& key);
