@@ -50,6 +50,16 @@ int widthToShowWhole(const QLineEdit* field, const QString& text) {
         .width();
 }
 
+// Every paragraph of a text area, and any the user adds, one fixed height apart.
+void setLineHeight(QTextEdit* area, int height) {
+    QTextCursor everything(area->document());
+    everything.select(QTextCursor::Document);
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(height, QTextBlockFormat::FixedHeight);
+    everything.mergeBlockFormat(spacing);
+    area->document()->clearUndoRedoStacks();
+}
+
 } // namespace
 
 ControlWnd::ControlWnd() {
@@ -107,6 +117,7 @@ void ControlWnd::CreateControls0() {
         makeCanvas("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(), QStringLiteral("Clear"));
     text5_ = makeTextArea("Text5", {76, 0, 474, 42}, QStringLiteral("Varrowen"), 32, true);
     text5_->setAcceptRichText(false);
+    setLineHeight(text5_, 40);
     canvas1_ = makeCanvas("Canvas1", {6, 1, 65, 65}, pictures::ImageSmaller(),
                           QStringLiteral("Varrowen logo"));
     // The credit line's top edge lies under the heading's bottom edge: keep it readable.
