@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds Quorvel in Release into ./build-bench and prints its figures beside those of a bare
+# Qt Widgets window: start-up time to the first window, peak memory, CPU while idle, and the
+# time per call of the computation behind Compute. Prints figures; passes or fails nothing.
+#   scripts/benchmark.sh [RUNS]     start-up runs per program, 15 unless told otherwise
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-15}
+idle_seconds=10
+core_calls=1000000
+build_dir=build-bench
+
+for tool in cmake ninja Xvfb; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing: run scripts/setup.sh --tests first, which installs what this needs." >&2
+    exit 1
+  fi
+done
+
+strict=OFF
+[[ -n "${CI:-}" ]] && strict=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WARNINGS_AS_ERRORS="$strict" >/dev/null
+cmake --build "$build_dir" --target Quorvel bare_window window_bench core_bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bench.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server, so that every window mapped on it is one of the measured program.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+deadline=$((SECONDS + 30))
+until [[ -s $work/display ]]; do
+  if ((SECONDS > deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+mkdir -m 700 "$work/runtime"
+DISPLAY=":$(tr -d '\n' <"$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb \
+  XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+bin=$build_dir/bin
+echo
+echo "Measuring on Xvfb $DISPLAY: $runs start-up runs each, then ${idle_seconds} s of idling each"
+window_figures=$("$bin/window_bench" "$runs" "$idle_seconds" "$bin/Quorvel" "$bin/bare_window")
+core_figures=$("$bin/core_bench" "$core_calls")
+ns_per_call=$(awk '$1 == "ns_per_call" { print $2 }' <<<"$core_figures")
+refused=$(awk '$1 == "refused" { print $2 }' <<<"$core_figures")
+
+echo
+echo "Quorvel $(git describe --always --dirty 2>/dev/null || echo '(no git)'), Release build, $(nproc) cores"
+echo "$window_figures"
+awk -v ns="$ns_per_call" -v calls="$core_calls" -v refused="$refused" 'BEGIN {
+  printf "%-38s %-20s %-20s %-13s %-14s %s\n", "core computation, ns per call", ns, "", "",
+         "< 1000 ns", (ns < 1000 ? "met" : "MISSED")
+  printf "  (%d calls: parse three texts, validate, compute, format; %d refused)\n", calls, refused
+}'
