@@ -1,4 +1,5 @@
 #include "artwork.h"
+#include "resfile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -161,15 +162,6 @@ struct IconEntry {
     quint32 offset = 0;
 };
 
-struct BitmapHeader {
-    quint32 size = 0;
-    qint32 width = 0;
-    qint32 height = 0;
-    quint16 planes = 0;
-    quint16 bitCount = 0;
-    quint32 compression = 0;
-};
-
 struct IconFile {
     quint16 reserved = 0;
     quint16 type = 0;
@@ -198,15 +190,6 @@ std::optional<IconFile> readIconFile(const QString& path) {
         return std::nullopt;
     }
     return icon;
-}
-
-BitmapHeader readBitmapHeader(const QByteArray& bitmap) {
-    BitmapHeader header;
-    QDataStream in(bitmap);
-    in.setByteOrder(QDataStream::LittleEndian);
-    in >> header.size >> header.width >> header.height >> header.planes >> header.bitCount >>
-        header.compression;
-    return header;
 }
 
 int rowBytes(int pixels, int bitsPerPixel) {
@@ -618,7 +601,7 @@ void ArtworkTest::iconImages() {
 
     const QByteArray bitmap = icon->bytes.mid(entry.offset, entry.bytes);
     QVERIFY2(!bitmap.startsWith("\x89PNG"), "stored as a bitmap, not compressed");
-    const BitmapHeader header = readBitmapHeader(bitmap);
+    const resfile::BitmapInfoHeader header = resfile::readBitmapInfoHeader(bitmap);
     QCOMPARE(header.size, quint32(40));
     QCOMPARE(header.width, pixels);
     QCOMPARE(header.height, 2 * pixels); // colours and mask
