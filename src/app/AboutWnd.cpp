@@ -27,6 +27,8 @@ AboutWnd::AboutWnd() {
 
 void AboutWnd::Layout() {
     setWindowTitle(QString());
+    // Announced by the whole title, however the labels lay it out.
+    setAccessibleName(QStringLiteral("Varrowen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);

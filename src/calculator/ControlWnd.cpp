@@ -4,6 +4,7 @@
 #include "EntryKeyFilter.h"
 #include "Instances.h"
 #include "MenuBar1.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "Pictures.h"
 #include "Quorvel.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBlockFormat>
@@ -110,13 +112,16 @@ void ControlWnd::CreateControls0() {
     text6_ =
         makeTextArea("Text6", {213, 39, 135, 20}, QStringLiteral("by The Quorvel team"), 10, false);
     text6_->setAcceptRichText(true);
-    help_ = makeCanvas("Help", {235, 410, 72, 70}, pictures::Info(), QStringLiteral("Help"));
-    computeCanvas_ = makeCanvas("ComputeCanvas", {20, 442, 106, 38}, pictures::Compute2(),
-                                QStringLiteral("Compute"));
-    clearCanvas_ =
-        makeCanvas("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(), QStringLiteral("Clear"));
+    text6_->setAccessibleName(text6_->toPlainText());
+    help_ = makeButton("Help", {235, 410, 72, 70}, pictures::Info(), QStringLiteral("Help"),
+                       QKeySequence(QKeySequence::HelpContents));
+    computeCanvas_ = makeButton("ComputeCanvas", {20, 442, 106, 38}, pictures::Compute2(),
+                                QStringLiteral("Compute"), QKeySequence(Qt::Key_Return));
+    clearCanvas_ = makeButton("ClearCanvas", {424, 441, 106, 39}, pictures::Clear2(),
+                              QStringLiteral("Clear"), QKeySequence(Qt::Key_Escape));
     text5_ = makeTextArea("Text5", {76, 0, 474, 42}, QStringLiteral("Varrowen"), 32, true);
     text5_->setAcceptRichText(false);
+    text5_->setAccessibleName(text5_->toPlainText());
     setLineHeight(text5_, 40);
     canvas1_ = makeCanvas("Canvas1", {6, 1, 65, 65}, pictures::ImageSmaller(),
                           QStringLiteral("Varrowen logo"));
@@ -126,12 +131,12 @@ void ControlWnd::CreateControls0() {
     for (QLineEdit* entry : {rxxFld_, ryyFld_, rxyFld_}) {
         entry->installEventFilter(this);
     }
-    for (PictureCanvas* button : {help_, computeCanvas_, clearCanvas_}) {
-        button->setCursor(Qt::PointingHandCursor);
-    }
-    connect(help_, &PictureCanvas::mouseDown, this, &ControlWnd::Help_MouseDown);
-    connect(computeCanvas_, &PictureCanvas::mouseDown, this, &ControlWnd::ComputeCanvas_MouseDown);
-    connect(clearCanvas_, &PictureCanvas::mouseDown, this, &ControlWnd::ClearCanvas_MouseDown);
+    connect(help_, &PictureButton::pressed, this, &ControlWnd::Help_MouseDown);
+    connect(computeCanvas_, &PictureButton::pressed, this, &ControlWnd::ComputeCanvas_MouseDown);
+    connect(clearCanvas_, &PictureButton::pressed, this, &ControlWnd::ClearCanvas_MouseDown);
+    // The keypad's Enter computes as Return does.
+    auto* enter = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+    connect(enter, &QShortcut::activated, computeCanvas_, &PictureButton::pressed);
 
     // Tab visits the entries left to right, and the result right after the first entry.
     setTabOrder(rxxFld_, rdFld_);
@@ -199,9 +204,23 @@ PictureCanvas* ControlWnd::makeCanvas(const char* name, QRect geometry, const QI
     return canvas;
 }
 
+PictureButton* ControlWnd::makeButton(const char* name, QRect geometry, const QIcon& picture,
+                                      const QString& accessibleName, const QKeySequence& shortcut) {
+    auto* button = new PictureButton(content_);
+    button->setObjectName(QLatin1String(name));
+    button->setBackdrop(picture);
+    button->setGeometry(geometry);
+    button->setAccessibleName(accessibleName);
+    button->setShortcut(shortcut);
+    return button;
+}
+
 bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (isCaretKey(key)) {
+            return false;
+        }
         if (watched == rxxFld_) {
             return RxxFld_KeyDown(key);
         }

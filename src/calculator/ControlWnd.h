@@ -4,9 +4,11 @@
 
 #include <QMainWindow>
 
+class PictureButton;
 class PictureCanvas;
 class QAction;
 class QKeyEvent;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,9 +31,9 @@ class ControlWnd : public QMainWindow {
     QLabel* Text3() const { return text3_; }
     QLineEdit* RxyFld() const { return rxyFld_; }
     QTextEdit* Text6() const { return text6_; }
-    PictureCanvas* Help() const { return help_; }
-    PictureCanvas* ComputeCanvas() const { return computeCanvas_; }
-    PictureCanvas* ClearCanvas() const { return clearCanvas_; }
+    PictureButton* Help() const { return help_; }
+    PictureButton* ComputeCanvas() const { return computeCanvas_; }
+    PictureButton* ClearCanvas() const { return clearCanvas_; }
     QTextEdit* Text5() const { return text5_; }
     PictureCanvas* Canvas1() const { return canvas1_; }
 
@@ -72,6 +74,8 @@ class ControlWnd : public QMainWindow {
                             bool bold);
     PictureCanvas* makeCanvas(const char* name, QRect geometry, const QIcon& picture,
                               const QString& accessibleName);
+    PictureButton* makeButton(const char* name, QRect geometry, const QIcon& picture,
+                              const QString& accessibleName, const QKeySequence& shortcut);
     QAction* menuItem(const char* name) const;
     QLineEdit* fieldAtFault(quorvel::Field field) const;
     void refuse(const quorvel::Refusal& refusal);
@@ -88,9 +92,9 @@ class ControlWnd : public QMainWindow {
     QLabel* text3_ = nullptr;
     QLineEdit* rxyFld_ = nullptr;
     QTextEdit* text6_ = nullptr;
-    PictureCanvas* help_ = nullptr;
-    PictureCanvas* computeCanvas_ = nullptr;
-    PictureCanvas* clearCanvas_ = nullptr;
+    PictureButton* help_ = nullptr;
+    PictureButton* computeCanvas_ = nullptr;
+    PictureButton* clearCanvas_ = nullptr;
     QTextEdit* text5_ = nullptr;
     PictureCanvas* canvas1_ = nullptr;
 };

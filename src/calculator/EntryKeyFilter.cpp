@@ -60,6 +60,21 @@ std::optional<char32_t> typedCharacterCode(const QKeyEvent& key) {
 
 } // namespace
 
+bool isCaretKey(const QKeyEvent& key) {
+    for (auto command :
+         {QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextChar,
+          QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+          QKeySequence::MoveToPreviousWord, QKeySequence::MoveToNextWord,
+          QKeySequence::SelectPreviousChar, QKeySequence::SelectNextChar,
+          QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+          QKeySequence::SelectPreviousWord, QKeySequence::SelectNextWord, QKeySequence::Delete}) {
+        if (key.matches(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool refuseEntryKey(quorvel::Field field, const QKeyEvent& key) {
     if (isModifierOnly(key) || isEditingShortcut(key)) {
         return false;

@@ -8,3 +8,8 @@ class QKeyEvent;
 // decimal point, Backspace and Tab pass (and the minus sign in the correlation field); so do
 // modifier keys pressed alone and the editing shortcuts of the Edit menu.
 bool refuseEntryKey(quorvel::Field field, const QKeyEvent& key);
+
+// Keys that move the cursor, select or delete as in any text field: Left, Right, Home, End and
+// Delete, with Shift to select, and Ctrl+Left/Right by word. They are the field's own and are
+// never judged by the filter.
+bool isCaretKey(const QKeyEvent& key);

@@ -1,9 +1,35 @@
 #include "PictureCanvas.h"
 
-#include <QMouseEvent>
+#include <QAccessibleWidget>
 #include <QPainter>
 
+namespace {
+
+QAccessibleInterface* accessibleAsGraphic(const QString& className, QObject* object) {
+    if (className == QLatin1String("PictureCanvas") && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void drawBackdrop(QWidget* widget, const QIcon& picture) {
+    if (picture.isNull()) {
+        return;
+    }
+    const QPixmap pixmap = picture.pixmap(widget->size(), widget->devicePixelRatioF());
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, pixmap);
+}
+
 PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleAsGraphic);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -13,17 +39,5 @@ void PictureCanvas::setBackdrop(const QIcon& picture) {
 }
 
 void PictureCanvas::paintEvent(QPaintEvent*) {
-    if (backdrop_.isNull()) {
-        return;
-    }
-    // The version that best fits the screen's pixels; never stretched beyond the area.
-    const QPixmap pixmap = backdrop_.pixmap(size(), devicePixelRatioF());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(0, 0, pixmap);
-}
-
-void PictureCanvas::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    Q_EMIT mouseDown(event->position().toPoint());
+    drawBackdrop(this, backdrop_);
 }

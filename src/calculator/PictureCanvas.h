@@ -3,8 +3,13 @@
 #include <QIcon>
 #include <QWidget>
 
-// An area that shows a picture from its top-left corner, lets the window show through where
-// the picture leaves it uncovered, never takes the keyboard focus, and reports mouse presses.
+// Draws `picture` from the widget's top-left corner, in the version that best fits the
+// screen's pixels, never stretched beyond the widget.
+void drawBackdrop(QWidget* widget, const QIcon& picture);
+
+// A picture and nothing more: it lets the window show through where the picture leaves it
+// uncovered, never takes the keyboard focus, and is announced to assistive technology as a
+// graphic by its accessible name.
 class PictureCanvas : public QWidget {
     Q_OBJECT
 
@@ -14,12 +19,8 @@ class PictureCanvas : public QWidget {
     void setBackdrop(const QIcon& picture);
     const QIcon& backdrop() const { return backdrop_; }
 
-  Q_SIGNALS:
-    void mouseDown(QPoint position);
-
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QIcon backdrop_;

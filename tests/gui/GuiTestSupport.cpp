@@ -27,6 +27,11 @@ void ModalBoxes::look() {
     if (expected_ > 0) {
         --expected_;
         answered_.append(box->text());
+        if (answerWithReturn_) {
+            // A box that Return does not close is met again, as an unexpected one.
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
     } else {
         unexpected_.append(box->text());
     }
@@ -38,6 +43,16 @@ QString ModalBoxes::pressExpectingBox(QWidget* button) {
     expected_ = 1;
     QTest::mouseClick(button, Qt::LeftButton);
     expected_ = 0;
+    return answered_.isEmpty() ? QStringLiteral("(no message box)") : answered_.front();
+}
+
+QString ModalBoxes::keyExpectingBox(QWidget* widget, Qt::Key key) {
+    answered_.clear();
+    expected_ = 1;
+    answerWithReturn_ = true;
+    QTest::keyClick(widget, key);
+    expected_ = 0;
+    answerWithReturn_ = false;
     return answered_.isEmpty() ? QStringLiteral("(no message box)") : answered_.front();
 }
 

@@ -34,6 +34,9 @@ class ModalBoxes : public QObject {
 
     // Clicks `button` (the press opens a box) and returns the box's text.
     QString pressExpectingBox(QWidget* button);
+    // Presses `key` in `widget` (the key opens a box), answers the box with Return, as a
+    // keyboard user would, and returns its text.
+    QString keyExpectingBox(QWidget* widget, Qt::Key key);
     QStringList takeUnexpected();
 
   private:
@@ -41,6 +44,7 @@ class ModalBoxes : public QObject {
 
     QTimer timer_;
     int expected_ = 0;
+    bool answerWithReturn_ = false;
     QStringList answered_;
     QStringList unexpected_;
 };

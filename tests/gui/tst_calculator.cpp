@@ -2,9 +2,12 @@
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "Quorvel.h"
+#include "helpWnd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,9 @@ class TestCalculator : public QObject {
     void controlGeometry();
     void textSettings();
     void accessibleNames();
+    void buttonsForAssistiveTechnology_data();
+    void buttonsForAssistiveTechnology();
+    void pressActionsRunTheHandlers();
     void tabCycleWithoutResult();
     void tabCycleWithResult();
     void entryFieldsTakeSevenCharacters();
@@ -106,8 +112,9 @@ void TestCalculator::initialState() {
         QVERIFY2(shown->isVisible(), qPrintable(shown->objectName()));
     }
     QCOMPARE(QApplication::focusWidget(), window_->RxxFld());
-    for (PictureCanvas* canvas : window_->findChildren<PictureCanvas*>()) {
-        QVERIFY2(!canvas->backdrop().isNull(), qPrintable(canvas->objectName()));
+    QVERIFY(!window_->Canvas1()->backdrop().isNull());
+    for (PictureButton* button : window_->findChildren<PictureButton*>()) {
+        QVERIFY2(!button->backdrop().isNull(), qPrintable(button->objectName()));
     }
 }
 
@@ -177,15 +184,92 @@ void TestCalculator::textSettings() {
     }
 }
 
+// What a screen reader reads for each control: a role, and a name that says what it holds.
 void TestCalculator::accessibleNames() {
-    QCOMPARE(window_->ComputeCanvas()->accessibleName(), QStringLiteral("Compute"));
-    QCOMPARE(window_->ClearCanvas()->accessibleName(), QStringLiteral("Clear"));
-    QCOMPARE(window_->Help()->accessibleName(), QStringLiteral("Help"));
-    QVERIFY(!window_->Canvas1()->accessibleName().isEmpty());
     QCOMPARE(window_->RxxFld()->accessibleName(), window_->Text1()->text());
     QCOMPARE(window_->RyyFld()->accessibleName(), window_->Text2()->text());
     QCOMPARE(window_->RxyFld()->accessibleName(), window_->Text3()->text());
     QCOMPARE(window_->RdFld()->accessibleName(), window_->RdText()->text());
+    const auto read = [](QWidget* control) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        return std::make_pair(accessible->role(), accessible->text(QAccessible::Name));
+    };
+    QCOMPARE(read(window_->Text5()),
+             std::make_pair(QAccessible::EditableText, QStringLiteral("Varrowen")));
+    QCOMPARE(read(window_->Text6()),
+             std::make_pair(QAccessible::EditableText, QStringLiteral("by The Quorvel team")));
+    QCOMPARE(read(window_->Canvas1()),
+             std::make_pair(QAccessible::Graphic, QStringLiteral("Varrowen logo")));
+    window_->RdFld()->show();
+    window_->RdText()->show();
+    for (QWidget* control :
+         window_->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto [role, name] = read(control);
+        QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(role != QAccessible::Client, qPrintable(control->objectName()));
+    }
+}
+
+void TestCalculator::buttonsForAssistiveTechnology_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("Compute") << QStringLiteral("ComputeCanvas") << QStringLiteral("Compute")
+                             << QStringLiteral("Return");
+    QTest::newRow("Clear") << QStringLiteral("ClearCanvas") << QStringLiteral("Clear")
+                           << QStringLiteral("Esc");
+    QTest::newRow("Help") << QStringLiteral("Help") << QStringLiteral("Help")
+                          << QStringLiteral("F1");
+}
+
+void TestCalculator::buttonsForAssistiveTechnology() {
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, shortcut);
+    auto* button = window_->findChild<PictureButton*>(name);
+    QVERIFY(button);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QVERIFY(!accessible->state().focusable);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(actions->actionNames(), QStringList{press});
+    QCOMPARE(actions->keyBindingsForAction(press), QStringList{shortcut});
+}
+
+// The press action of each button does what a mouse press does.
+void TestCalculator::pressActionsRunTheHandlers() {
+    const auto pressByAction = [](QWidget* button) {
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    };
+    window_->RxxFld()->setText(QStringLiteral(".9"));
+    window_->RyyFld()->setText(QStringLiteral(".8"));
+    window_->RxyFld()->setText(QStringLiteral("-.6"));
+    pressByAction(window_->ComputeCanvas());
+    QTRY_COMPARE(window_->RdFld()->text(), QStringLiteral(".9063"));
+    QVERIFY(window_->RdFld()->isVisible());
+
+    window_->RyyFld()->setFocus();
+    pressByAction(window_->ClearCanvas());
+    QTRY_VERIFY(!window_->RdFld()->isVisible());
+    QCOMPARE(window_->RxxFld()->text(), QString());
+    QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
+
+    const auto openHelpWindow = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<helpWnd*>(window) && window->isVisible()) {
+                return window;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    QCOMPARE(openHelpWindow(), nullptr);
+    pressByAction(window_->Help());
+    QTRY_VERIFY(openHelpWindow());
+    delete openHelpWindow();
 }
 
 namespace {

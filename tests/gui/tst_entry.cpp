@@ -1,14 +1,18 @@
-// What the entry fields let through, and the Clear button.
+// What the entry fields let through, the keys of the calculator window, and the Clear button.
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "SystemBeep.h"
+#include "helpWnd.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 using guitest::focusedName;
@@ -24,6 +28,10 @@ class TestEntry : public QObject {
 
     void keyFilter_data();
     void keyFilter();
+    void keysOfTheWindow_data();
+    void keysOfTheWindow();
+    void returnShowsTheRefusalAndReturnDismissesIt();
+    void menuBoxAndHelpKeepTheirOwnEscape();
     void minusSignAnywhereInTheCorrelation();
     void filterLooksAtNothingButTheKey();
     void atMostSevenAcceptedCharacters();
@@ -38,6 +46,8 @@ class TestEntry : public QObject {
 
   private:
     QLineEdit* field(const QString& name) const;
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QList<helpWnd*> helpWindows() const;
 
     QPointer<ControlWnd> window_;
     guitest::ModalBoxes boxes_;
@@ -49,12 +59,175 @@ void TestEntry::init() {
 }
 
 void TestEntry::cleanup() {
+    qDeleteAll(helpWindows());
     delete window_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
 
 QLineEdit* TestEntry::field(const QString& name) const {
     return window_->findChild<QLineEdit*>(name);
+}
+
+// A key as the keyboard delivers it: to the active window, which hands it to its shortcuts, an
+// open menu or the control with the focus.
+void TestEntry::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::activeWindow()->windowHandle(), key, modifiers);
+}
+
+QList<helpWnd*> TestEntry::helpWindows() const {
+    QList<helpWnd*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* help = qobject_cast<helpWnd*>(window)) {
+            windows.append(help);
+        }
+    }
+    return windows;
+}
+
+namespace {
+enum class KeyDoes { Edit, Refuse, Compute, Clear, OpenHelp };
+}
+Q_DECLARE_METATYPE(KeyDoes)
+
+void TestEntry::keysOfTheWindow_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<KeyDoes>("does");
+    QTest::addColumn<QString>("textAfter");
+    // The entries hold .9, .8 and -.6. For the keys that edit or are refused, the field holds
+    // ".95" with the cursor after the point; a 5 typed after the key shows where the cursor
+    // went and what the key selected.
+    const auto row = [](const char* name, const char* keyName, int key,
+                        Qt::KeyboardModifiers modifiers, KeyDoes does, const char* after) {
+        QTest::addRow("%s: %s", name, keyName) << QString::fromLatin1(name) << key << int(modifiers)
+                                               << does << QString::fromLatin1(after);
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    for (const char* name : {"RxxFld", "RyyFld", "RxyFld", "RdFld"}) {
+        row(name, "Return", Qt::Key_Return, none, KeyDoes::Compute, ".9063");
+        row(name, "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, KeyDoes::Compute, ".9063");
+        row(name, "Escape", Qt::Key_Escape, none, KeyDoes::Clear, "");
+        row(name, "F1", Qt::Key_F1, none, KeyDoes::OpenHelp, "");
+    }
+    for (const char* name : {"RxxFld", "RyyFld", "RxyFld"}) {
+        row(name, "Left", Qt::Key_Left, none, KeyDoes::Edit, "5.95");
+        row(name, "Right", Qt::Key_Right, none, KeyDoes::Edit, ".955");
+        row(name, "Home", Qt::Key_Home, none, KeyDoes::Edit, "5.95");
+        row(name, "End", Qt::Key_End, none, KeyDoes::Edit, ".955");
+        row(name, "Delete", Qt::Key_Delete, none, KeyDoes::Edit, ".55");
+        row(name, "Shift+Left", Qt::Key_Left, shift, KeyDoes::Edit, "595");
+        row(name, "Shift+Right", Qt::Key_Right, shift, KeyDoes::Edit, ".55");
+        row(name, "Shift+Home", Qt::Key_Home, shift, KeyDoes::Edit, "595");
+        row(name, "Shift+End", Qt::Key_End, shift, KeyDoes::Edit, ".5");
+        row(name, "Ctrl+Left", Qt::Key_Left, ctrl, KeyDoes::Edit, "5.95");
+        row(name, "Ctrl+Right", Qt::Key_Right, ctrl, KeyDoes::Edit, ".955");
+        row(name, "Ctrl+Shift+Right", Qt::Key_Right, ctrl | shift, KeyDoes::Edit, ".5");
+        row(name, "Backspace", Qt::Key_Backspace, none, KeyDoes::Edit, "595");
+        row(name, "digit", Qt::Key_7, none, KeyDoes::Edit, ".7595");
+        row(name, "point", Qt::Key_Period, none, KeyDoes::Edit, "..595");
+        row(name, "letter", Qt::Key_Q, none, KeyDoes::Refuse, ".595");
+        row(name, "space", Qt::Key_Space, none, KeyDoes::Refuse, ".595");
+        row(name, "comma", Qt::Key_Comma, none, KeyDoes::Refuse, ".595");
+        row(name, "plus", Qt::Key_Plus, none, KeyDoes::Refuse, ".595");
+        row(name, "Up", Qt::Key_Up, none, KeyDoes::Refuse, ".595");
+        row(name, "Down", Qt::Key_Down, none, KeyDoes::Refuse, ".595");
+        row(name, "Page Up", Qt::Key_PageUp, none, KeyDoes::Refuse, ".595");
+        row(name, "Page Down", Qt::Key_PageDown, none, KeyDoes::Refuse, ".595");
+        row(name, "Insert", Qt::Key_Insert, none, KeyDoes::Refuse, ".595");
+        row(name, "F2", Qt::Key_F2, none, KeyDoes::Refuse, ".595");
+        row(name, "F12", Qt::Key_F12, none, KeyDoes::Refuse, ".595");
+    }
+    row("RxxFld", "minus", Qt::Key_Minus, Qt::NoModifier, KeyDoes::Refuse, ".595");
+    row("RyyFld", "minus", Qt::Key_Minus, Qt::NoModifier, KeyDoes::Refuse, ".595");
+    row("RxyFld", "minus", Qt::Key_Minus, Qt::NoModifier, KeyDoes::Edit, ".-595");
+}
+
+void TestEntry::keysOfTheWindow() {
+    QFETCH(QString, fieldName);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(KeyDoes, does);
+    QFETCH(QString, textAfter);
+    window_->RxxFld()->setText(QStringLiteral(".9"));
+    window_->RyyFld()->setText(QStringLiteral(".8"));
+    window_->RxyFld()->setText(QStringLiteral(".6"));
+    if (fieldName == QLatin1String("RdFld")) {
+        QTest::mouseClick(window_->ComputeCanvas(), Qt::LeftButton);
+        QCOMPARE(window_->RdFld()->text(), QStringLiteral(".6250"));
+    }
+    window_->RxyFld()->setText(QStringLiteral("-.6"));
+    QLineEdit* focused = field(fieldName);
+    if (does == KeyDoes::Edit || does == KeyDoes::Refuse) {
+        focused->setText(QStringLiteral(".95"));
+        focused->setCursorPosition(1);
+    }
+    focused->setFocus();
+    const int beepsBefore = systemBeepsSounded();
+
+    press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(systemBeepsSounded() - beepsBefore, does == KeyDoes::Refuse ? 1 : 0);
+    QCOMPARE(helpWindows().size(), does == KeyDoes::OpenHelp ? 1 : 0);
+    switch (does) {
+    case KeyDoes::Edit:
+    case KeyDoes::Refuse:
+        QVERIFY(!window_->RdFld()->isVisible());
+        press(Qt::Key_5);
+        QCOMPARE(focused->text(), textAfter);
+        break;
+    case KeyDoes::Compute:
+        QVERIFY(window_->RdFld()->isVisible());
+        QCOMPARE(window_->RdFld()->text(), textAfter);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        break;
+    case KeyDoes::Clear:
+        for (QLineEdit* entry : window_->findChildren<QLineEdit*>()) {
+            QVERIFY2(entry->text().isEmpty(), qPrintable(entry->objectName()));
+        }
+        QVERIFY(!window_->RdFld()->isVisible());
+        QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
+        break;
+    case KeyDoes::OpenHelp:
+        QVERIFY(QTest::qWaitForWindowActive(helpWindows().front()));
+        QCOMPARE(window_->RxyFld()->text(), QStringLiteral("-.6"));
+        break;
+    }
+}
+
+void TestEntry::returnShowsTheRefusalAndReturnDismissesIt() {
+    typeInto(window_->RxxFld(), QStringLiteral(".9"));
+    QCOMPARE(boxes_.keyExpectingBox(window_->RxxFld(), Qt::Key_Return),
+             QStringLiteral("Please enter the Reliability of the second test"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTRY_COMPARE(focusedName(), QStringLiteral("RyyFld"));
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
+    QVERIFY(!window_->RdFld()->isVisible());
+}
+
+// Escape closes an open menu or the help window and clears nothing; F1 brings the one help
+// window back to the front.
+void TestEntry::menuBoxAndHelpKeepTheirOwnEscape() {
+    typeInto(window_->RxxFld(), QStringLiteral(".9"));
+    press(Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
+
+    press(Qt::Key_F1);
+    helpWnd* help = helpWindows().value(0);
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    press(Qt::Key_Escape);
+    QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    press(Qt::Key_F1);
+    QCOMPARE(helpWindows(), QList<helpWnd*>{help});
+    QVERIFY(QTest::qWaitForWindowActive(help));
 }
 
 void TestEntry::keyFilter_data() {
@@ -87,11 +260,8 @@ void TestEntry::keyFilter_data() {
         row("plus", Qt::Key_Plus, Qt::ShiftModifier, "+", ".5", 1);
         row("slash", Qt::Key_Slash, Qt::NoModifier, "/", ".5", 1);
         row("non-ASCII digit", Qt::Key_unknown, Qt::NoModifier, "\u0663", ".5", 1);
-        row("left arrow", Qt::Key_Left, Qt::NoModifier, "", ".5", 1);
-        row("home", Qt::Key_Home, Qt::NoModifier, "", ".5", 1);
-        row("delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", ".5", 1);
-        row("return", Qt::Key_Return, Qt::NoModifier, "\r", ".5", 1);
-        row("escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", ".5", 1);
+        row("up arrow", Qt::Key_Up, Qt::NoModifier, "", ".5", 1);
+        row("F2", Qt::Key_F2, Qt::NoModifier, "", ".5", 1);
         row("shift alone", Qt::Key_Shift, Qt::ShiftModifier, "", ".5", 0);
         row("control alone", Qt::Key_Control, Qt::ControlModifier, "", ".5", 0);
         row("alt alone", Qt::Key_Alt, Qt::AltModifier, "", ".5", 0);

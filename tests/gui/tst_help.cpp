@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 #include "HelpText.h"
 #include "Instances.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "helpWnd.h"
 

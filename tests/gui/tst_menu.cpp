@@ -4,6 +4,7 @@
 #include "GuiTestSupport.h"
 #include "Instances.h"
 #include "MenuBar1.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "SystemBeep.h"
 #include "helpWnd.h"

@@ -6,6 +6,7 @@
 #include "AboutWnd.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "Quorvel.h"
 #include "helpWnd.h"

@@ -3,11 +3,13 @@
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "Pictures.h"
 #include "Quorvel.h"
 #include "helpWnd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -96,6 +98,7 @@ class TestSplash : public QObject {
 
     void atFirstTheSplashIsTheOnlyWindow();
     void windowSettings();
+    void announcedByItsWholeTitle();
     void controlGeometry_data();
     void controlGeometry();
     void textSettings();
@@ -174,6 +177,15 @@ void TestSplash::windowSettings() {
     const QImage shown = splash_->grab().toImage();
     QCOMPARE(shown.pixelColor(shown.rect().topLeft() + QPoint(4, 4)), QColor(Qt::white));
     QCOMPARE(shown.pixelColor(shown.rect().topRight() + QPoint(-4, 4)), QColor(Qt::white));
+}
+
+void TestSplash::announcedByItsWholeTitle() {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(splash_.data());
+    QCOMPARE(accessible->role(), QAccessible::Dialog);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Varrowen"));
+    QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(splash_->Canvas1());
+    QCOMPARE(logo->role(), QAccessible::Graphic);
+    QCOMPARE(logo->text(QAccessible::Name), QStringLiteral("Varrowen logo"));
 }
 
 void TestSplash::controlGeometry_data() {
@@ -329,7 +341,7 @@ void TestSplash::laterKeysNeverReachTheSplash() {
     splash_->installEventFilter(&keys);
     const QSet<QWidget*> windows = topLevelSet();
     QCOMPARE(QApplication::focusWidget(), calculator->RxxFld());
-    for (const Qt::Key key : {Qt::Key_Period, Qt::Key_5, Qt::Key_Escape, Qt::Key_A}) {
+    for (const Qt::Key key : {Qt::Key_Period, Qt::Key_5, Qt::Key_Comma, Qt::Key_A}) {
         QTest::keyClick(calculator->windowHandle(), key);
     }
     QCOMPARE(keys.presses, 0);
