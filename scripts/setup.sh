@@ -9,7 +9,8 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev 
 test_packages=(xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   desktop-file-utils appstream dpkg-dev file strace
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev
+  at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
 
 wanted=("${build_packages[@]}")
 with_tests=no

@@ -270,6 +270,13 @@ void ControlWnd::refuse(const quorvel::Refusal& refusal) {
     QMessageBox box(QMessageBox::NoIcon, windowTitle(), fromView(refusal.message), QMessageBox::Ok,
                     this);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // OK takes Return; Tab reaches the text, to select and copy it from the keyboard too.
+    box.setDefaultButton(QMessageBox::Ok);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text()) {
+            label->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
     box.exec();
     // Back to this window, with the cursor in the entry to correct.
     activateWindow();

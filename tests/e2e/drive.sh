@@ -44,6 +44,9 @@ watch_pid=""
 program_pid=""
 program_may_end=no
 clipboard_pids=()
+program_environment=()
+dbus_pid=""
+a11y_bus_pid=""
 
 log() { printf '[%s] %s\n' "$scenario" "$*"; }
 
@@ -73,7 +76,7 @@ cleanup() {
                 echo "screen at the failure: $output_dir/$scenario-failure.png" >&2
         fi
     fi
-    for pid in "$program_pid" "$watch_pid" "${clipboard_pids[@]}"; do
+    for pid in "$program_pid" "$watch_pid" "${clipboard_pids[@]}" "$a11y_bus_pid" "$dbus_pid"; do
         [[ -n $pid ]] && kill "$pid" 2>/dev/null
     done
     if [[ -n $xvfb_pid ]]; then
@@ -164,7 +167,7 @@ start_server() {
 start_program() {
     mkdir -m 700 "$work/runtime"
     in_background env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM_PLUGIN_PATH QT_QPA_PLATFORM=xcb \
-        XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 LC_ALL=C.UTF-8 "${program_environment[@]}" \
         "$program" >"$work/program.log" 2>&1
     program_pid=$!
     log "program started (pid $program_pid)"
@@ -512,7 +515,7 @@ key_filter=(
     "minus sign in the correlation|rxy|minus period 7|-.7|0"
     "blank, comma and plus|ryy|space period comma plus 3|.3|3"
     "Backspace|ryy|1 2 BackSpace 4|14|0"
-    "Return and Escape|rxx|Return 8 Escape|8|2"
+    "keys that move nothing here|rxx|Up 8 Down Prior Next Insert F2|8|6"
     "shifted digits|rxy|4 exclam at numbersign|4|3"
     "digits of the keypad|rxx|KP_1 KP_Decimal KP_2|1.2|0"
 )
@@ -633,6 +636,96 @@ scenario_splash_close() {
     expect_calculator
     program_running || fail "the program ended with the splash"
     exit_from_file_menu
+    expect_program_exit 0
+}
+
+# Without a mouse click from start to end: the pointer is never used, and the keys go to the
+# window with the keyboard focus.
+scenario_keyboard() {
+    begin
+    xdotool key space
+    expect_calculator
+    expect_bells "giving way to the calculator" 0
+
+    log "Return on empty entries: the first refusal, dismissed with Return"
+    local before_compute
+    before_compute=$(event_lines)
+    xdotool key Return
+    box_mapped() {
+        message_box=$(maps_named Varrowen "$before_compute" | tail -n 1)
+        [[ -n $message_box ]] && is_viewable "$message_box"
+    }
+    wait_until "a message box" box_mapped
+    wait_until "the keyboard focus in the message box" has_focus "$message_box"
+    # Tab from OK to the text, which the keyboard can select and copy.
+    xdotool key Tab
+    copy_focused "the text of the message box"
+    expect_copied "refusal of empty entries" "Please enter the Reliability of the first test"
+    dismiss_message_box
+
+    log "typing, mending a slip with Home and Delete, Return"
+    xdotool type --delay 20 -- "9.9"
+    xdotool key Tab
+    xdotool type --delay 20 -- ".8"
+    xdotool key Tab
+    xdotool type --delay 20 -- "-.6"
+    xdotool key --delay 30 shift+Tab shift+Tab Home Delete Return
+    wait_until "the result" result_shown
+    xdotool key Tab
+    copy_focused "the result"
+    expect_copied "result of .9, .8 and -.6" ".9063"
+    xdotool key shift+Tab
+    copy_focused "the first entry"
+    expect_copied "first entry after Home and Delete" ".9"
+    expect_bells "typing, editing and computing" 0
+
+    log "Escape clears"
+    xdotool key Escape
+    wait_until "the result to be hidden" -t 10 result_hidden
+    xdotool key 5
+    copy_focused "the first entry after Escape"
+    expect_copied "first entry after Escape and a 5" 5
+
+    log "F1 opens the help window"
+    xdotool key F1
+    help_mapped() { [[ -n $(maps_named "Pellmark Info") ]]; }
+    wait_until "the help window" help_mapped
+    expect_bells "Escape and F1" 0
+    import -silent -window root "$output_dir/keyboard-help.png"
+    "$probe" close "$calculator"
+    expect_program_exit 0
+}
+
+# A private D-Bus session with an accessibility bus, which the program joins.
+start_accessibility_bus() {
+    local address
+    address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/dbus.pid")
+    dbus_pid=$(<"$work/dbus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$address
+    export DBUS_SESSION_BUS_ADDRESS
+    in_background /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1
+    a11y_bus_pid=$!
+    a11y_bus_ready() {
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1
+    }
+    wait_until "the accessibility bus" a11y_bus_ready
+    program_environment=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1)
+    log "accessibility bus ready"
+}
+
+# What a screen reader finds and does, through AT-SPI.
+scenario_screen_reader() {
+    start_server
+    start_accessibility_bus
+    start_program
+    expect_splash_first
+    xdotool key space
+    expect_calculator
+    timeout 180 /usr/bin/python3 "$(dirname "$0")/screen_reader.py" Quorvel ||
+        fail "the screen reader's view of the program"
+    expect_bells "the screen reader's presses" 0
+    "$probe" close "$calculator"
     expect_program_exit 0
 }
 

@@ -26,12 +26,18 @@ void ModalBoxes::look() {
     }
     if (expected_ > 0) {
         --expected_;
-        answered_.append(box->text());
         if (answerWithReturn_) {
+            QWindow* window = box->windowHandle();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(window, Qt::Key_Tab);
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+            answered_.append(QApplication::clipboard()->text());
             // A box that Return does not close is met again, as an unexpected one.
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(window, Qt::Key_Return);
             return;
         }
+        answered_.append(box->text());
     } else {
         unexpected_.append(box->text());
     }

@@ -34,8 +34,9 @@ class ModalBoxes : public QObject {
 
     // Clicks `button` (the press opens a box) and returns the box's text.
     QString pressExpectingBox(QWidget* button);
-    // Presses `key` in `widget` (the key opens a box), answers the box with Return, as a
-    // keyboard user would, and returns its text.
+    // Presses `key` in `widget` (the key opens a box), answers the box from the keyboard, as a
+    // person without a mouse would: Tab to its text, Ctrl+A and Ctrl+C, then Return. Returns
+    // the text copied.
     QString keyExpectingBox(QWidget* widget, Qt::Key key);
     QStringList takeUnexpected();
 

@@ -8,6 +8,7 @@
 #include "helpWnd.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
@@ -182,6 +183,9 @@ void TestHelp::windowSettings() {
     QCOMPARE(help->size(), QSize(550, 500));
     QCOMPARE(help->minimumSize(), help->maximumSize());
     QVERIFY(help->isWindow());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(help);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Pellmark Info"));
     QVERIFY(!help->isModal());
     QCOMPARE(help->parentWidget(), nullptr); // beside the calculator, not on top of it
     const Qt::WindowFlags flags = help->windowFlags();
