@@ -3,6 +3,7 @@
 #include "Quorvel.h"
 #include "Startup.h"
 
+#include <QApplication>
 #include <QObject>
 #include <QStringList>
 #include <QTest>
@@ -49,6 +50,17 @@ class ModalBoxes : public QObject {
     QStringList answered_;
     QStringList unexpected_;
 };
+
+// The open top-level windows of one class, without making one.
+template <typename Window> QList<Window*> openWindows() {
+    QList<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget)) {
+            found.append(window);
+        }
+    }
+    return found;
+}
 
 // The object name of the widget with the keyboard focus, or nothing.
 QString focusedName();

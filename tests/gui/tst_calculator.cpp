@@ -258,18 +258,11 @@ void TestCalculator::pressActionsRunTheHandlers() {
     QCOMPARE(window_->RxxFld()->text(), QString());
     QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
 
-    const auto openHelpWindow = [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<helpWnd*>(window) && window->isVisible()) {
-                return window;
-            }
-        }
-        return static_cast<QWidget*>(nullptr);
-    };
-    QCOMPARE(openHelpWindow(), nullptr);
+    QVERIFY(guitest::openWindows<helpWnd>().isEmpty());
     pressByAction(window_->Help());
-    QTRY_VERIFY(openHelpWindow());
-    delete openHelpWindow();
+    QTRY_COMPARE(guitest::openWindows<helpWnd>().size(), 1);
+    QVERIFY(guitest::openWindows<helpWnd>().front()->isVisible());
+    qDeleteAll(guitest::openWindows<helpWnd>());
 }
 
 namespace {

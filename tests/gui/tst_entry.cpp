@@ -47,7 +47,6 @@ class TestEntry : public QObject {
   private:
     QLineEdit* field(const QString& name) const;
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    QList<helpWnd*> helpWindows() const;
 
     QPointer<ControlWnd> window_;
     guitest::ModalBoxes boxes_;
@@ -59,7 +58,7 @@ void TestEntry::init() {
 }
 
 void TestEntry::cleanup() {
-    qDeleteAll(helpWindows());
+    qDeleteAll(guitest::openWindows<helpWnd>());
     delete window_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
@@ -72,16 +71,6 @@ QLineEdit* TestEntry::field(const QString& name) const {
 // open menu or the control with the focus.
 void TestEntry::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(QApplication::activeWindow()->windowHandle(), key, modifiers);
-}
-
-QList<helpWnd*> TestEntry::helpWindows() const {
-    QList<helpWnd*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<helpWnd*>(window)) {
-            windows.append(help);
-        }
-    }
-    return windows;
 }
 
 namespace {
@@ -170,7 +159,7 @@ void TestEntry::keysOfTheWindow() {
     press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(systemBeepsSounded() - beepsBefore, does == KeyDoes::Refuse ? 1 : 0);
-    QCOMPARE(helpWindows().size(), does == KeyDoes::OpenHelp ? 1 : 0);
+    QCOMPARE(guitest::openWindows<helpWnd>().size(), does == KeyDoes::OpenHelp ? 1 : 0);
     switch (does) {
     case KeyDoes::Edit:
     case KeyDoes::Refuse:
@@ -191,7 +180,7 @@ void TestEntry::keysOfTheWindow() {
         QCOMPARE(focusedName(), QStringLiteral("RxxFld"));
         break;
     case KeyDoes::OpenHelp:
-        QVERIFY(QTest::qWaitForWindowActive(helpWindows().front()));
+        QVERIFY(QTest::qWaitForWindowActive(guitest::openWindows<helpWnd>().front()));
         QCOMPARE(window_->RxyFld()->text(), QStringLiteral("-.6"));
         break;
     }
@@ -218,7 +207,7 @@ void TestEntry::menuBoxAndHelpKeepTheirOwnEscape() {
     QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
 
     press(Qt::Key_F1);
-    helpWnd* help = helpWindows().value(0);
+    helpWnd* help = guitest::openWindows<helpWnd>().value(0);
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowActive(help));
     press(Qt::Key_Escape);
@@ -226,7 +215,7 @@ void TestEntry::menuBoxAndHelpKeepTheirOwnEscape() {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     press(Qt::Key_F1);
-    QCOMPARE(helpWindows(), QList<helpWnd*>{help});
+    QCOMPARE(guitest::openWindows<helpWnd>(), QList<helpWnd*>{help});
     QVERIFY(QTest::qWaitForWindowActive(help));
 }
 

@@ -37,7 +37,6 @@ class TestHelp : public QObject {
 
   private:
     helpWnd* pressHelp();
-    QList<helpWnd*> helpWindows() const;
 
     QPointer<ControlWnd> calculator_;
     guitest::ModalBoxes boxes_;
@@ -49,7 +48,7 @@ void TestHelp::init() {
 }
 
 void TestHelp::cleanup() {
-    qDeleteAll(helpWindows());
+    qDeleteAll(guitest::openWindows<helpWnd>());
     delete calculator_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
@@ -57,16 +56,6 @@ void TestHelp::cleanup() {
 helpWnd* TestHelp::pressHelp() {
     QTest::mouseClick(calculator_->Help(), Qt::LeftButton);
     return implicit::helpWnd();
-}
-
-QList<helpWnd*> TestHelp::helpWindows() const {
-    QList<helpWnd*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* help = qobject_cast<helpWnd*>(window)) {
-            windows.append(help);
-        }
-    }
-    return windows;
 }
 
 void TestHelp::helpTextLayout() {
@@ -149,7 +138,7 @@ void TestHelp::helpOpensOneWindowInFront() {
     helpWnd* first = pressHelp();
     QVERIFY(QTest::qWaitForWindowActive(first));
     QTest::mouseClick(calculator_->Help(), Qt::LeftButton);
-    QCOMPARE(helpWindows(), QList<helpWnd*>{first});
+    QCOMPARE(guitest::openWindows<helpWnd>(), QList<helpWnd*>{first});
     QTRY_COMPARE(QApplication::activeWindow(), first);
     QVERIFY(calculator_->isVisible());
 }
@@ -174,7 +163,7 @@ void TestHelp::closingGivesAFreshWindowNextTime() {
     helpWnd* second = pressHelp();
     QCOMPARE(second->EditField1()->toPlainText(),
              helpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QCOMPARE(helpWindows().size(), 1);
+    QCOMPARE(guitest::openWindows<helpWnd>().size(), 1);
 }
 
 void TestHelp::windowSettings() {

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using guitest::openWindows;
+
 namespace {
 
 constexpr int splashMilliseconds = 4000;
@@ -32,17 +34,6 @@ QElapsedTimer sinceStart;
 void startAsTheProgramDoes() {
     sinceStart.start();
     MakeDefaultView();
-}
-
-// The open top-level windows of one class, without making one.
-template <typename Window> QList<Window*> openWindows() {
-    QList<Window*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget)) {
-            found.append(window);
-        }
-    }
-    return found;
 }
 
 QWidgetList visibleWindows() {
