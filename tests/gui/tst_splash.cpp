@@ -199,9 +199,13 @@ void TestSplash::textSettings() {
     QCOMPARE(splash_->StaticText1(), splash_->findChild<QLabel*>(QStringLiteral("StaticText1")));
     QCOMPARE(splash_->Label1(), splash_->findChild<QLabel*>(QStringLiteral("Label1")));
     QCOMPARE(splash_->StaticText2(), splash_->findChild<QLabel*>(QStringLiteral("StaticText2")));
-    // The program's name, in two labels one above the other.
-    QCOMPARE(splash_->StaticText1()->text() + splash_->Label1()->text(),
-             QStringLiteral("Varrowen"));
+    // The one-word title whole in the upper label, on one line; the lower label, which would
+    // hold the rest of a longer title, stays in its place, empty.
+    QLabel* title = splash_->StaticText1();
+    QCOMPARE(title->text(), QStringLiteral("Varrowen"));
+    QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+    QVERIFY(title->heightForWidth(title->width()) <= title->height());
+    QVERIFY(splash_->Label1()->text().isEmpty());
     for (QLabel* label : {splash_->StaticText1(), splash_->Label1()}) {
         QCOMPARE(label->font().pixelSize(), 28);
         QVERIFY(label->font().bold());
