@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "CursorRest.h"
 #include "Instances.h"
 #include "MenuBar1.h"
 #include "Quorvel.h"
@@ -35,6 +36,9 @@ std::unique_ptr<Quorvel> NewAppInstance(int& argc, char** argv) {
     // Lets the desktop match the windows with the menu entry and its icon.
     application->setDesktopFileName(QStringLiteral("org.example.Quorvel"));
     application->setMenuBar(implicit::MenuBar1());
+    // Owned by the application: lets the text cursor stop blinking once the user leaves the
+    // program alone.
+    new CursorRest(application.get());
     return application;
 }
 
