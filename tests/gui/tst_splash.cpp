@@ -3,6 +3,7 @@
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "MenuBar1.h"
 #include "PictureCanvas.h"
 #include "Pictures.h"
 #include "Quorvel.h"
@@ -26,6 +27,10 @@ constexpr int earliestTimeout = splashMilliseconds * 95 / 100;
 
 // Started just before each splash is made.
 QElapsedTimer sinceStart;
+
+// The classes of the program's top-level widgets as start-up leaves them, before the event loop
+// runs.
+QStringList atEndOfStartUp;
 
 void startAsTheProgramDoes() {
     sinceStart.start();
@@ -94,6 +99,7 @@ class TestSplash : public QObject {
     void init();
     void cleanup();
 
+    void menuBarIsTheApplicationsBeforeTheCalculator();
     void atFirstTheSplashIsTheOnlyWindow();
     void windowSettings();
     void controlGeometry_data();
@@ -160,6 +166,16 @@ void TestSplash::atFirstTheSplashIsTheOnlyWindow() {
     QVERIFY(openWindows<ControlWnd>().isEmpty());
     QVERIFY(openWindows<helpWnd>().isEmpty());
     QVERIFY(QTest::qWaitForWindowActive(splash_));
+}
+
+// Start-up makes the splash first; the menu bar follows once the splash is on screen, and is the
+// application's before the splash has given way. First of all, with the splash start-up made.
+void TestSplash::menuBarIsTheApplicationsBeforeTheCalculator() {
+    QCOMPARE(atEndOfStartUp, QStringList{QStringLiteral("AboutWnd")});
+    QTRY_VERIFY(qobject_cast<MenuBar1*>(Quorvel::instance()->menuBar()));
+    QCOMPARE(Quorvel::instance()->menuBar(), implicit::MenuBar1());
+    QVERIFY(openWindows<ControlWnd>().isEmpty());
+    QVERIFY(splash_->isVisible());
 }
 
 void TestSplash::windowSettings() {
@@ -384,6 +400,9 @@ int main(int argc, char** argv) {
     guitest::pinEnvironment();
     sinceStart.start();
     LateStartup();
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        atEndOfStartUp.append(QString::fromLatin1(widget->metaObject()->className()));
+    }
     TestSplash test;
     return QTest::qExec(&test, argc, argv);
 }

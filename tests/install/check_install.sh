@@ -337,14 +337,15 @@ check_tree() {
 
   # Start the installed program through the command in the binary folder, with the file opens
   # and existence checks of its main thread, where pictures are read, traced. sh writes its pid
-  # and becomes the program, so that the program itself can be stopped afterwards.
+  # and becomes the program, so that the program itself can be stopped afterwards. At twice the
+  # scale, so that it needs the twice-size pictures too, which it reads only then.
   local folder="$root/usr/$QUORVEL_APPDIR"
   local log="$work/files.log" pid_file="$work/pid"
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
   # shellcheck disable=SC2016  # $$ and $@ are the inner sh's
   env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=offscreen \
+    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 \
     strace -qq -e trace=openat,access -o "$log" \
     sh -c 'echo $$ >"$0"; exec "$@"' "$pid_file" "$root/usr/$QUORVEL_BINDIR/$QUORVEL_COMMAND" \
     >"$work/program.log" 2>&1 &
