@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QStyleHints>
 
 namespace {
@@ -65,4 +66,8 @@ void CursorRest::wake() {
 void CursorRest::rest() {
     resting_ = true;
     QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The cache of drawn pieces of controls trims itself on a timer for as long as it holds
+    // anything, which would wake the resting program every few seconds. Whatever is drawn next
+    // is drawn afresh.
+    QPixmapCache::clear();
 }

@@ -7,8 +7,10 @@
 
 // Lets the text cursor blink as the desktop sets it while the user works, and shows it steadily
 // once no key or mouse button has been pressed for a while, so that a window left alone costs
-// no CPU time at all. The next key or mouse press anywhere in the program starts the blinking
-// again. One is made with the application object and watches all of its input.
+// no CPU time at all; at that moment it also empties the cache of drawn pieces of controls,
+// which would otherwise wake the program to trim itself. The next key or mouse press anywhere
+// in the program starts the blinking again. One is made with the application object and
+// watches all of its input.
 class CursorRest : public QObject {
     Q_OBJECT
 

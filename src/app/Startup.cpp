@@ -6,6 +6,7 @@
 #include "Quorvel.h"
 #include "quorvel_version.h"
 
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -78,6 +79,9 @@ std::unique_ptr<Quorvel> NewAppInstance(int& argc, char** argv) {
     // Owned by the application: lets the text cursor stop blinking once the user leaves the
     // program alone.
     new CursorRest(application.get());
+    // The threads that help draw larger pictures wait, asleep, for the next picture, rather than
+    // waking up to end themselves after half a minute: a program at rest wakes for nothing.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     return application;
 }
 

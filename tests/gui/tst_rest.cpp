@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTextEdit>
+#include <QThreadPool>
 
 using namespace std::chrono_literals;
 
@@ -66,6 +68,7 @@ class TestRest : public QObject {
     void blinkStopsAtRestAndStartsAgain_data();
     void blinkStopsAtRestAndStartsAgain();
     void everyPressPutsTheRestOff();
+    void nothingIsLeftToWakeTheProgram();
 
   private:
     QWidget* control(const QString& where);
@@ -190,6 +193,21 @@ void TestRest::everyPressPutsTheRestOff() {
     }
     QVERIFY(!rest_->isResting());
     QTRY_VERIFY_WITH_TIMEOUT(rest_->isResting(), restTimeout);
+}
+
+// At rest the cache of drawn pieces is empty, so that it has nothing to trim on its timer, and
+// the threads that help draw pictures sleep until the next picture rather than waking to end.
+void TestRest::nothingIsLeftToWakeTheProgram() {
+    QCOMPARE(QThreadPool::globalInstance()->expiryTimeout(), -1);
+    rest_->setRestTime(shortRestTime);
+    QTest::mouseClick(calculator_->RxxFld(), Qt::LeftButton);
+    QPixmap piece(16, 16);
+    piece.fill(Qt::blue);
+    const QPixmapCache::Key key = QPixmapCache::insert(piece);
+    QPixmap found;
+    QVERIFY(QPixmapCache::find(key, &found));
+    QTRY_VERIFY_WITH_TIMEOUT(rest_->isResting(), restTimeout);
+    QVERIFY(!QPixmapCache::find(key, &found));
 }
 
 QUORVEL_GUI_TEST_MAIN(TestRest)
