@@ -42,7 +42,7 @@ class AfterFirstExposure : public QObject {
 };
 
 void afterFirstExposure(QWidget* window, std::function<void()> step) {
-    window->winId(); // the platform window, which it has once shown
+    window->winId(); // makes the platform window, if showing the window has not made it yet
     new AfterFirstExposure(window->windowHandle(), std::move(step));
 }
 
@@ -76,6 +76,7 @@ std::unique_ptr<Quorvel> NewAppInstance(int& argc, char** argv) {
     // Lets the desktop match the windows with the menu entry and its icon.
     application->setDesktopFileName(QStringLiteral("org.example.Quorvel"));
     // The menu bar follows once the splash is on screen (LateStartup).
+
     // Owned by the application: lets the text cursor stop blinking once the user leaves the
     // program alone.
     new CursorRest(application.get());
