@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds Quorvel in Release into ./build-bench and prints its figures beside those of a bare
-# Qt Widgets window: start-up time to the first window, peak memory, CPU while idle, and the
-# time per call of the computation behind Compute. Prints figures; passes or fails nothing.
-#   scripts/benchmark.sh [RUNS]     start-up runs per program, 15 unless told otherwise
+# Qt Widgets window: start-up time to the first window, peak memory, CPU while idle after a
+# rest, and the time per call of the computation behind Compute. Prints figures and the goals
+# they are held against; passes or fails nothing.
+#   scripts/benchmark.sh [RUNS]     start-up runs per program, 21 unless told otherwise
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-15}
-idle_seconds=10
+runs=${1:-21}
+# The program rests after 10 s without input; the idle figure is taken after 12 s.
+rest_seconds=12
+idle_seconds=30
 core_calls=1000000
 build_dir=build-bench
 
@@ -56,14 +59,20 @@ unset WAYLAND_DISPLAY
 
 bin=$build_dir/bin
 echo
-echo "Measuring on Xvfb $DISPLAY: $runs start-up runs each, then ${idle_seconds} s of idling each"
-window_figures=$("$bin/window_bench" "$runs" "$idle_seconds" "$bin/Quorvel" "$bin/bare_window")
+echo "Measuring on Xvfb $DISPLAY: $runs start-up runs each, then ${rest_seconds} s of rest and" \
+  "${idle_seconds} s of idling each"
+if ((runs < 21)); then
+  echo "Fewer than 21 runs: the start-up ratio is less certain than its goal asks." >&2
+fi
+window_figures=$("$bin/window_bench" "$runs" "$rest_seconds" "$idle_seconds" "$bin/Quorvel" \
+  "$bin/bare_window")
 core_figures=$("$bin/core_bench" "$core_calls")
 ns_per_call=$(awk '$1 == "ns_per_call" { print $2 }' <<<"$core_figures")
 refused=$(awk '$1 == "refused" { print $2 }' <<<"$core_figures")
 
 echo
-echo "Quorvel $(git describe --always --dirty 2>/dev/null || echo '(no git)'), Release build, $(nproc) cores"
+echo "Quorvel $(git describe --always --dirty 2>/dev/null || echo '(no git)'), Release build, $(nproc) cores," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo "$window_figures"
 awk -v ns="$ns_per_call" -v calls="$core_calls" -v refused="$refused" 'BEGIN {
   printf "%-38s %-20s %-20s %-13s %-14s %s\n", "core computation, ns per call", ns, "", "",

@@ -46,7 +46,8 @@ void AboutWnd::CreateControls() {
 }
 
 void AboutWnd::CreateControls0() {
-    staticText1_ = makeLabel("StaticText1", {165, 48, 262, 43}, QStringLiteral("Varro"), 28, true);
+    staticText1_ =
+        makeLabel("StaticText1", {165, 48, 262, 43}, QStringLiteral("Varrowen"), 28, true);
     staticText2_ = makeLabel("StaticText2", {0, 189, 447, 29},
                              QStringLiteral("Copyright \u00a9 2025\u20132026 The Quorvel team. "
                                             "All rights reserved."),
@@ -64,7 +65,7 @@ void AboutWnd::CreateControls0() {
     timer1_->setSingleShot(true);
     timer1_->start(splashMilliseconds);
     connect(timer1_, &QTimer::timeout, this, &AboutWnd::Timer1_Action);
-    label1_ = makeLabel("Label1", {165, 100, 262, 43}, QStringLiteral("wen"), 28, true);
+    label1_ = makeLabel("Label1", {165, 100, 262, 43}, QString(), 28, true);
 }
 
 QLabel* AboutWnd::makeLabel(const char* name, QRect geometry, const QString& text, int size,

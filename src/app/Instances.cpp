@@ -4,6 +4,7 @@
 #include "ControlWnd.h"
 #include "ImplicitInstance.h"
 #include "MenuBar1.h"
+#include "Quorvel.h"
 #include "helpWnd.h"
 
 namespace implicit {
@@ -18,8 +19,14 @@ namespace implicit {
     return implicitInstance<::helpWnd>();
 }
 
+// The bar is the application's from the moment it is made, whoever asks for it first.
 ::MenuBar1* MenuBar1() {
-    return implicitInstance<::MenuBar1>();
+    ::MenuBar1* bar = implicitInstance<::MenuBar1>();
+    Quorvel* application = Quorvel::instance();
+    if (application && application->menuBar() != bar) {
+        application->setMenuBar(bar);
+    }
+    return bar;
 }
 
 } // namespace implicit

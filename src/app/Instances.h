@@ -10,6 +10,6 @@ namespace implicit {
 ::AboutWnd* AboutWnd();
 ::ControlWnd* ControlWnd();
 ::helpWnd* helpWnd();
-// The application's one menu bar, made at the first request.
+// The application's one menu bar, made at the first request and made the application's then.
 ::MenuBar1* MenuBar1();
 } // namespace implicit

@@ -4,25 +4,92 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
+
+#include <utility>
 
 namespace pictures {
 
 namespace {
 
+// Reads a picture file. Its format is named rather than recognised, which would load and ask
+// every image format plugin of the system first.
+QPixmap readPicture(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// A picture read from its file, with a twice-size version for high-resolution screens that is
+// read only when such a screen first asks for the picture: a screen of normal resolution never
+// decodes it. Like the platform's own pictures, a version larger than asked for is scaled down
+// to fit, never up.
+class PictureEngine : public QIconEngine {
+  public:
+    PictureEngine(QPixmap normal, QString twicePath)
+        : normal_(std::move(normal)), twicePath_(std::move(twicePath)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const QPixmap& best = bestFor(size);
+        QSize fitted = best.size();
+        if (fitted.width() > size.width() || fitted.height() > size.height()) {
+            fitted.scale(size, Qt::KeepAspectRatio);
+        }
+        return fitted == best.size()
+                   ? best
+                   : best.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal scale = device ? device->devicePixelRatioF() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual = normal_.size();
+        if (actual.width() > size.width() || actual.height() > size.height()) {
+            actual.scale(size, Qt::KeepAspectRatio);
+        }
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {normal_.size()}; }
+    bool isNull() override { return normal_.isNull(); }
+    QString key() const override { return QStringLiteral("QuorvelPicture"); }
+    QIconEngine* clone() const override { return new PictureEngine(*this); }
+
+  private:
+    const QPixmap& bestFor(const QSize& size) {
+        if (size.width() <= normal_.width() && size.height() <= normal_.height()) {
+            return normal_;
+        }
+        if (!twiceRead_) {
+            twiceRead_ = true;
+            twice_ = readPicture(twicePath_);
+        }
+        return twice_.isNull() ? normal_ : twice_;
+    }
+
+    QPixmap normal_;
+    QString twicePath_;
+    QPixmap twice_;
+    bool twiceRead_ = false;
+};
+
 QIcon openPicture(artwork::Picture picture) {
     const QDir folder(pictureFolder());
-    const QPixmap normal(folder.filePath(artwork::fileName(picture)));
+    QPixmap normal = readPicture(folder.filePath(artwork::fileName(picture)));
     if (normal.isNull()) {
         return {};
     }
-    QIcon icon(normal);
-    QPixmap twice(folder.filePath(artwork::twiceSizeFileName(picture)));
-    if (!twice.isNull()) {
-        twice.setDevicePixelRatio(2.0);
-        icon.addPixmap(twice);
-    }
-    return icon;
+    return QIcon(
+        new PictureEngine(std::move(normal), folder.filePath(artwork::twiceSizeFileName(picture))));
 }
 
 QIcon builtInPicture(artwork::Picture picture) {

@@ -15,8 +15,8 @@ QString helpText() {
             "A difference score is, like the test scores from which it was calculated, "
             "unreliable to some extent. Its reliability will be a function of the reliability of "
             "the tests used in its computation and the correlation between the scores from the "
-            "two tests used in its computation as per: Rd = (.5 (Rxx + Ryy) - Rxy) \u00f7 1 - "
-            "Rxy."),
+            "two tests used in its computation as per: Rd = (.5 (Rxx + Ryy) - Rxy) \u00f7 (1 - "
+            "Rxy)."),
         QString(),
         QString(),
         QString(),

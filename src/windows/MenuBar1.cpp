@@ -229,7 +229,9 @@ QAction* MenuBar1::addItem(QMenu* menu, const char* name, const QString& text,
 }
 
 void MenuBar1::addSeparator(QMenu* menu, const char* name) {
-    auto* separator = new QAction(QStringLiteral("-"), menu);
+    // No text: a style may draw a separator's text as a section heading, and screen readers
+    // read it out.
+    auto* separator = new QAction(menu);
     separator->setObjectName(QLatin1String(name));
     separator->setSeparator(true);
     menu->addAction(separator);

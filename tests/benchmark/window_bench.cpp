@@ -2,13 +2,13 @@
 // the X server of DISPLAY, which should be a private one (Xvfb): every window mapped on it
 // during a run counts as the program's.
 //
-//   window_bench RUNS IDLE_SECONDS QUORVEL BARE_WINDOW
+//   window_bench RUNS REST_SECONDS IDLE_SECONDS QUORVEL BARE_WINDOW
 //
 // Start-up: from just before the process is made to the first top-level window the server
 // maps, RUNS times for each program, the runs interleaved and the order alternated.
 // Session: each program once more, left to show its main window (Quorvel's calculator, after the
-// splash has given way by itself), then idle for IDLE_SECONDS: the CPU time it used meanwhile,
-// and its peak resident memory over the whole session.
+// splash has given way by itself), left alone for REST_SECONDS, then idle for IDLE_SECONDS: the
+// CPU time it used meanwhile, and its peak resident memory over the whole session.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -214,7 +214,7 @@ struct Session {
     long peakKiB;
 };
 
-Session session(Server& server, const Program& program, int idleSeconds) {
+Session session(Server& server, const Program& program, int restSeconds, int idleSeconds) {
     server.drain();
     const Clock::time_point start = Clock::now();
     const pid_t pid = launch(program);
@@ -222,8 +222,8 @@ Session session(Server& server, const Program& program, int idleSeconds) {
         stop(pid);
         die(program.label + " showed no main window");
     }
-    // Let it paint and settle before the quiet time starts.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Let it paint, settle and come to rest before the quiet time starts.
+    std::this_thread::sleep_for(std::chrono::seconds(restSeconds));
     const double before = cpuMs(pid);
     const double scheduledBefore = scheduledMs(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
@@ -248,22 +248,26 @@ std::string summary(const std::vector<double>& values) {
     return text;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: window_bench RUNS IDLE_SECONDS QUORVEL BARE_WINDOW\n");
+    if (argc != 6) {
+        std::fprintf(stderr,
+                     "usage: window_bench RUNS REST_SECONDS IDLE_SECONDS QUORVEL BARE_WINDOW\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const int idleSeconds = std::atoi(argv[2]);
-    if (runs < 1 || idleSeconds < 1) {
-        die("RUNS and IDLE_SECONDS must be positive");
+    const int restSeconds = std::atoi(argv[2]);
+    const int idleSeconds = std::atoi(argv[3]);
+    if (runs < 1 || restSeconds < 1 || idleSeconds < 1) {
+        die("RUNS, REST_SECONDS and IDLE_SECONDS must be positive");
     }
-    const Program quorvel{"Quorvel", argv[3], "Varrowen"};
-    const Program bare{"bare window", argv[4], ""};
+    const Program quorvel{"Quorvel", argv[4], "Varrowen"};
+    const Program bare{"bare window", argv[5], ""};
 
     Server server;
     // One unmeasured pair fills the caches.
@@ -287,28 +291,29 @@ int main(int argc, char* argv[]) {
                      run + 1, q, b);
     }
 
-    const Session quorvelSession = session(server, quorvel, idleSeconds);
-    const Session bareSession = session(server, bare, idleSeconds);
+    const Session quorvelSession = session(server, quorvel, restSeconds, idleSeconds);
+    const Session bareSession = session(server, bare, restSeconds, idleSeconds);
 
     const double startupRatio = median(ratios);
     const double memoryRatio =
         static_cast<double>(quorvelSession.peakKiB) / static_cast<double>(bareSession.peakKiB);
     char idleLabel[64];
-    std::snprintf(idleLabel, sizeof idleLabel, "CPU while idle %d s, ms", idleSeconds);
+    std::snprintf(idleLabel, sizeof idleLabel, "CPU in %d s idle after %d s rest, ms", idleSeconds,
+                  restSeconds);
 
     const char* row = "%-38s %-20s %-20s %-13s %-14s %s\n";
     std::printf(row, "", "Quorvel", "bare window", "Quorvel/bare", "goal", "");
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.3f", startupRatio);
     std::printf(row, "start-up to first window, ms", summary(quorvelMs).c_str(),
-                summary(bareMs).c_str(), ratio, "<= 1.15 x", verdict(startupRatio <= 1.15));
+                summary(bareMs).c_str(), ratio, "<= 1.10 x", verdict(startupRatio <= 1.10));
     std::printf("%s\n", "  (median (min-max); ratio: the median of the per-pair ratios)");
     char quorvelText[32], bareText[32];
     std::snprintf(quorvelText, sizeof quorvelText, "%.1f", quorvelSession.peakKiB / 1024.0);
     std::snprintf(bareText, sizeof bareText, "%.1f", bareSession.peakKiB / 1024.0);
     std::snprintf(ratio, sizeof ratio, "%.3f", memoryRatio);
-    std::printf(row, "peak resident memory (VmHWM), MiB", quorvelText, bareText, ratio,
-                "<= 1.20 x", verdict(memoryRatio <= 1.20));
+    std::printf(row, "peak resident memory (VmHWM), MiB", quorvelText, bareText, ratio, "<= 1.20 x",
+                verdict(memoryRatio <= 1.20));
     std::snprintf(quorvelText, sizeof quorvelText, "%.0f", quorvelSession.idleCpuMs);
     std::snprintf(bareText, sizeof bareText, "%.0f", bareSession.idleCpuMs);
     std::printf(row, idleLabel, quorvelText, bareText, "", "0 ms",

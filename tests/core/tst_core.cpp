@@ -36,6 +36,8 @@ class TestCore : public QObject {
     void parseOfHugeAndTinyNumbersStaysFinite();
     void refusalsComeOneAtATimeInOrder_data();
     void refusalsComeOneAtATimeInOrder();
+    void wordingOfTheRefusals_data();
+    void wordingOfTheRefusals();
     void boundsOfTheRanges_data();
     void boundsOfTheRanges();
     void workedExamples_data();
@@ -134,6 +136,36 @@ void TestCore::refusalsComeOneAtATimeInOrder() {
     QCOMPARE(refusal->field, field);
     QCOMPARE(QString::fromUtf8(refusal->message.data(), qsizetype(refusal->message.size())),
              message);
+}
+
+// Each message as the user reads it, word for word: the correlation is signed, so its range
+// runs from -1.
+void TestCore::wordingOfTheRefusals_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, std::string_view message, const char* expected) {
+        QTest::newRow(name) << QString::fromUtf8(message.data(), qsizetype(message.size()))
+                            << QString::fromUtf8(expected);
+    };
+    row("first missing", messages::rxxMissing, "Please enter the Reliability of the first test");
+    row("second missing", messages::ryyMissing, "Please enter the Reliability of the second test");
+    row("correlation missing", messages::rxyMissing,
+        "Please enter the correlation between the two tests");
+    row("first out of range", messages::rxxRange,
+        "Reliability of first test must range from 0.00 to 1.00");
+    row("second out of range", messages::ryyRange,
+        "Reliability of second test must range from 0.00 to 1.00");
+    row("correlation out of range", messages::rxyRange,
+        "Correlation between tests must range from -1.00 to 1.00");
+    row("correlation of one", messages::rxyUndefined,
+        "The reliability of the difference score is undefined when the correlation between tests "
+        "is 1.00");
+}
+
+void TestCore::wordingOfTheRefusals() {
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(message, expected);
 }
 
 void TestCore::boundsOfTheRanges_data() {

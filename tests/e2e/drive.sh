@@ -428,7 +428,7 @@ computations=(
     "correlation missing|.9|.8||.9 .8 -|rxy:Please enter the correlation between the two tests"
     "first reliability above one|1.5|.8|.6|1.5 .8 .6|rxx:Reliability of first test must range from 0.00 to 1.00"
     "second reliability above one|.9|2|.6|.9 2 .6|ryy:Reliability of second test must range from 0.00 to 1.00"
-    "correlation below minus one|.9|.8|-1.5|.9 .8 -1.5|rxy:Correlation between tests must range from 0.00 to 1.00"
+    "correlation below minus one|.9|.8|-1.5|.9 .8 -1.5|rxy:Correlation between tests must range from -1.00 to 1.00"
     "correlation of one|.9|.8|1|.9 .8 1|rxy:The reliability of the difference score is undefined when the correlation between tests is 1.00"
 )
 

@@ -359,9 +359,9 @@ void TestCalculator::refusals_data() {
     row("second out of range", ".9", "1.5", ".3",
         "Reliability of second test must range from 0.00 to 1.00", "RyyFld");
     row("correlation below -1", ".9", ".8", "-1.2",
-        "Correlation between tests must range from 0.00 to 1.00", "RxyFld");
+        "Correlation between tests must range from -1.00 to 1.00", "RxyFld");
     row("correlation above 1", ".9", ".8", "1.2",
-        "Correlation between tests must range from 0.00 to 1.00", "RxyFld");
+        "Correlation between tests must range from -1.00 to 1.00", "RxyFld");
     row("correlation of 1", ".9", ".8", "1",
         "The reliability of the difference score is undefined when the correlation between "
         "tests is 1.00",

@@ -93,7 +93,7 @@ void TestHelp::helpTextLines_data() {
                "unreliable to some extent. Its reliability will be a function of the reliability "
                "of the tests used in its computation and the correlation between the scores from "
                "the two tests used in its computation as per: Rd = (.5 (Rxx + Ryy) - Rxy) \u00f7 "
-               "1 - Rxy.")
+               "(1 - Rxy).")
         << QStringList();
     QTest::newRow("reference heading") << 9 << QStringLiteral("Reference") << QStringList();
     QTest::newRow("a textbook") << 10 << QString()

@@ -9,6 +9,7 @@
 #include "SystemBeep.h"
 #include "helpWnd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -321,9 +322,14 @@ void TestMenu::menuItems() {
     QAction* item = owner->actions().at(index);
     QCOMPARE(item->objectName(), name);
     QCOMPARE(item->isSeparator(), text.isEmpty());
-    if (!text.isEmpty()) {
-        QCOMPARE(item->text(), text);
-    }
+    // A separator has no text at all: a style would draw it as a section heading, and a screen
+    // reader would read it out.
+    QCOMPARE(item->text(), text);
+    QAccessibleInterface* readMenu = QAccessible::queryAccessibleInterface(owner);
+    QVERIFY(readMenu);
+    QAccessibleInterface* readItem = readMenu->child(index);
+    QVERIFY(readItem);
+    QCOMPARE(readItem->text(QAccessible::Name).isEmpty(), item->isSeparator());
     QCOMPARE(item->shortcut(), shortcut);
     QCOMPARE(item->menuRole() == QAction::QuitRole, name == QStringLiteral("FileQuit"));
 

@@ -53,6 +53,7 @@ class TestPictures : public QObject {
     void sameHeldPictureForEveryCaller_data();
     void sameHeldPictureForEveryCaller();
     void twiceSizeVersionForHighResolution();
+    void twiceSizeFileReadOnlyForHighResolution();
     void differentPicturesForSplashAndLogo();
 };
 
@@ -101,6 +102,21 @@ void TestPictures::twiceSizeVersionForHighResolution() {
     QCOMPARE(
         sharp.toImage().convertToFormat(QImage::Format_ARGB32),
         QImage(pathOf(QStringLiteral("Compute2@2x.png"))).convertToFormat(QImage::Format_ARGB32));
+}
+
+// A screen of normal resolution never needs the twice-size file, and the program does not read
+// it then: taken away after the picture has been shown at normal size, it is missed only when a
+// high-resolution screen asks, which then gets the normal picture.
+void TestPictures::twiceSizeFileReadOnlyForHighResolution() {
+    const QSize size(106, 39);
+    QCOMPARE(pictures::Clear2().pixmap(size, 1.0).size(), size);
+    MissingFile gone(QStringLiteral("Clear2@2x.png"));
+    QVERIFY(gone.moved());
+    const QPixmap shown = pictures::Clear2().pixmap(size, 2.0);
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.devicePixelRatio(), 1.0);
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(pathOf(QStringLiteral("Clear2.png"))).convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestPictures::differentPicturesForSplashAndLogo() {

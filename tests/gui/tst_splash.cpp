@@ -3,6 +3,7 @@
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "MenuBar1.h"
 #include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "Pictures.h"
@@ -30,6 +31,10 @@ constexpr int earliestTimeout = splashMilliseconds * 95 / 100;
 
 // Started just before each splash is made.
 QElapsedTimer sinceStart;
+
+// The classes of the program's top-level widgets as start-up leaves them, before the event loop
+// runs.
+QStringList atEndOfStartUp;
 
 void startAsTheProgramDoes() {
     sinceStart.start();
@@ -87,6 +92,7 @@ class TestSplash : public QObject {
     void init();
     void cleanup();
 
+    void menuBarIsTheApplicationsBeforeTheCalculator();
     void atFirstTheSplashIsTheOnlyWindow();
     void windowSettings();
     void announcedByItsWholeTitle();
@@ -156,6 +162,16 @@ void TestSplash::atFirstTheSplashIsTheOnlyWindow() {
     QVERIFY(QTest::qWaitForWindowActive(splash_));
 }
 
+// Start-up makes the splash first; the menu bar follows once the splash is on screen, and is the
+// application's before the splash has given way. First of all, with the splash start-up made.
+void TestSplash::menuBarIsTheApplicationsBeforeTheCalculator() {
+    QCOMPARE(atEndOfStartUp, QStringList{QStringLiteral("AboutWnd")});
+    QTRY_VERIFY(qobject_cast<MenuBar1*>(Quorvel::instance()->menuBar()));
+    QCOMPARE(Quorvel::instance()->menuBar(), implicit::MenuBar1());
+    QVERIFY(openWindows<ControlWnd>().isEmpty());
+    QVERIFY(splash_->isVisible());
+}
+
 void TestSplash::windowSettings() {
     QVERIFY(splash_->isVisible());
     QVERIFY(splash_->windowTitle().isEmpty());
@@ -202,9 +218,13 @@ void TestSplash::textSettings() {
     QCOMPARE(splash_->StaticText1(), splash_->findChild<QLabel*>(QStringLiteral("StaticText1")));
     QCOMPARE(splash_->Label1(), splash_->findChild<QLabel*>(QStringLiteral("Label1")));
     QCOMPARE(splash_->StaticText2(), splash_->findChild<QLabel*>(QStringLiteral("StaticText2")));
-    // The program's name, in two labels one above the other.
-    QCOMPARE(splash_->StaticText1()->text() + splash_->Label1()->text(),
-             QStringLiteral("Varrowen"));
+    // The one-word title whole in the upper label, on one line; the lower label, which would
+    // hold the rest of a longer title, stays in its place, empty.
+    QLabel* title = splash_->StaticText1();
+    QCOMPARE(title->text(), QStringLiteral("Varrowen"));
+    QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+    QVERIFY(title->heightForWidth(title->width()) <= title->height());
+    QVERIFY(splash_->Label1()->text().isEmpty());
     for (QLabel* label : {splash_->StaticText1(), splash_->Label1()}) {
         QCOMPARE(label->font().pixelSize(), 28);
         QVERIFY(label->font().bold());
@@ -383,6 +403,9 @@ int main(int argc, char** argv) {
     guitest::pinEnvironment();
     sinceStart.start();
     LateStartup();
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        atEndOfStartUp.append(QString::fromLatin1(widget->metaObject()->className()));
+    }
     TestSplash test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,7 +5,7 @@
 #   check_install.sh metadata   the desktop entry and the AppStream metadata
 #   check_install.sh tree       cmake --install into a temporary DESTDIR, then the installed
 #                               program is started and must read its pictures from there
-#   check_install.sh package    the Debian package made by CPack
+#   check_install.sh package    the Debian package made by CPack, checked by lintian as well
 #
 # Every check says "ok:" or "FAIL:"; the run fails when any check failed. The temporary folder
 # is kept after a failure, for a look at what was installed.
@@ -57,6 +57,9 @@ expected_files() {
     for size in $(icon_sizes); do
       echo "usr/$QUORVEL_DATADIR/icons/hicolor/$size/apps/$QUORVEL_APP_ID.png"
     done
+    echo "usr/$QUORVEL_DOCDIR/copyright"
+    echo "usr/$QUORVEL_DOCDIR/changelog.gz"
+    echo "usr/$QUORVEL_MANDIR/man1/$QUORVEL_COMMAND.1.gz"
   } | sort
 }
 
@@ -144,6 +147,8 @@ check_installed_files() {
     fi
   done
 
+  check_documents "$root"
+
   local name file
   for name in "applications/$QUORVEL_APP_ID.desktop:$QUORVEL_DESKTOP_FILE" \
     "metainfo/$QUORVEL_APP_ID.metainfo.xml:$QUORVEL_METAINFO_FILE"; do
@@ -153,6 +158,71 @@ check_installed_files() {
       pass "share/$name is the checked file"
     else
       fail "share/$name differs from $file"
+    fi
+  done
+}
+
+# <what> <file>: a file made by gzip -9n, as Debian wants it: the best compression, and neither the
+# original name nor a time stamp inside.
+check_gzip() {
+  local what=$1 file=$2 kind
+  kind=$(file -b "$file")
+  if gzip -t "$file" 2>/dev/null && [[ "$kind" == "gzip compressed data, max compression, "* &&
+    "$kind" != *"was \""* && "$kind" != *"last modified"* ]]; then
+    pass "$what is compressed with gzip -9n"
+  else
+    fail "$what is '$kind'"
+  fi
+}
+
+# <root>: the copyright file, the changelog and the manual page under <root>/usr are the ones the
+# build made, and read as what they are.
+check_documents() {
+  local root=$1
+  local doc="$root/usr/$QUORVEL_DOCDIR"
+  local manual="$root/usr/$QUORVEL_MANDIR/man1/$QUORVEL_COMMAND.1.gz"
+  if cmp -s "$doc/copyright" "$QUORVEL_COPYRIGHT_FILE" &&
+    [[ $(head -n 1 "$doc/copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]]; then
+    pass "the copyright file is the machine-readable one of the sources"
+  else
+    fail "the copyright file is not the machine-readable one of the sources"
+  fi
+
+  local name
+  for name in "$doc/changelog.gz:changelog.gz" "$manual:$QUORVEL_COMMAND.1.gz"; do
+    if cmp -s "${name%%:*}" "$QUORVEL_DOC_BUILD_DIR/${name#*:}"; then
+      pass "${name#*:} is the one the build made"
+    else
+      fail "${name#*:} is not the one the build made"
+    fi
+    check_gzip "${name#*:}" "${name%%:*}"
+  done
+
+  gzip -dc "$doc/changelog.gz" >"$work/changelog"
+  expect_equal "the changelog's package" "$(dpkg-parsechangelog -l "$work/changelog" -S Source)" \
+    "$QUORVEL_COMMAND"
+  expect_equal "the changelog's latest version" \
+    "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" "$QUORVEL_VERSION"
+
+  # As man shows it to a reader, with every complaint of groff.
+  local page complaints
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>"$work/man.log") || true
+  complaints=$(cat "$work/man.log")
+  if [[ -z "$complaints" && -n "$page" ]]; then
+    pass "man shows the manual page with no warning"
+  else
+    fail "man complains about the manual page:"$'\n'"$complaints"
+  fi
+  expect_equal "the manual page's summary" "$(lexgrog "$manual" | sed 's/^[^:]*: "\(.*\)"$/\1/')" \
+    "$QUORVEL_COMMAND - calculator for the reliability of a difference score"
+  local topic
+  for topic in "Rd = (0.5 * (Rxx + Ryy) - Rxy) / (1 - Rxy)" "KEYS" "Ctrl+V" "Tab" \
+    "/usr/$QUORVEL_APPDIR/" "reads its pictures from the folder its executable is in"; do
+    # Joined into one line, since man fills paragraphs at its own width.
+    if tr -s ' \n' ' ' <<<"$page" | grep -qF -- "$topic"; then
+      pass "the manual page tells of '$topic'"
+    else
+      fail "the manual page does not tell of '$topic'"
     fi
   done
 }
@@ -267,14 +337,15 @@ check_tree() {
 
   # Start the installed program through the command in the binary folder, with the file opens
   # and existence checks of its main thread, where pictures are read, traced. sh writes its pid
-  # and becomes the program, so that the program itself can be stopped afterwards.
+  # and becomes the program, so that the program itself can be stopped afterwards. At twice the
+  # scale, so that it needs the twice-size pictures too, which it reads only then.
   local folder="$root/usr/$QUORVEL_APPDIR"
   local log="$work/files.log" pid_file="$work/pid"
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
   # shellcheck disable=SC2016  # $$ and $@ are the inner sh's
   env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" \
-    QT_QPA_PLATFORM=offscreen \
+    QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 \
     strace -qq -e trace=openat,access -o "$log" \
     sh -c 'echo $$ >"$0"; exec "$@"' "$pid_file" "$root/usr/$QUORVEL_BINDIR/$QUORVEL_COMMAND" \
     >"$work/program.log" 2>&1 &
@@ -398,6 +469,19 @@ check_package() {
 
   dpkg-deb -x "$deb" "$work/unpacked"
   check_installed_files "$work/unpacked"
+
+  # Debian's package checker: nothing it counts as an error or a warning. Its notes of lesser
+  # weight are shown, for a reader of the log.
+  local report status=0
+  report=$(lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 \
+    "$deb" 2>&1) || status=$?
+  echo "lintian says (exit $status):"
+  echo "${report:-  (nothing)}"
+  if ((status != 0)) || grep -qE '^[EW]: ' <<<"$report"; then
+    fail "lintian finds errors or warnings in the package, or could not check it"
+  else
+    pass "lintian finds no error and no warning in the package"
+  fi
 }
 
 case "${1:-}" in

@@ -28,7 +28,7 @@ inline constexpr std::string_view rxxRange =
 inline constexpr std::string_view ryyRange =
     "Reliability of second test must range from 0.00 to 1.00";
 inline constexpr std::string_view rxyRange =
-    "Correlation between tests must range from 0.00 to 1.00";
+    "Correlation between tests must range from -1.00 to 1.00";
 inline constexpr std::string_view rxyUndefined =
     "The reliability of the difference score is undefined when the correlation between tests "
     "is 1.00";
