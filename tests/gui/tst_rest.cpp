@@ -4,6 +4,7 @@
 #include "CursorRest.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "PictureButton.h"
 #include "PictureCanvas.h"
 #include "helpWnd.h"
 
