@@ -164,9 +164,8 @@ ls -l "$packages_dir"
 # --- The Windows tests, under Wine -------------------------------------------------------------
 tests_started=$(seconds)
 status=0
-ctest --test-dir "$build_dir" --output-on-failure --timeout 900 || status=$?
-# Wine's server for the tests' prefix outlives the last program by a few seconds; end it now.
-WINEPREFIX=$root/$build_dir/wine wineserver -k 2>/dev/null || true
+tests/windows/with-display.sh "$root/$build_dir/wine" \
+  ctest --test-dir "$build_dir" --output-on-failure --timeout 900 || status=$?
 echo "Windows tests ran in $(($(seconds) - tests_started)) s; screenshots in $build_dir/tests/windows/screens"
 echo "scripts/windows.sh --test took $(($(seconds) - started)) s in all"
 exit "$status"

@@ -27,3 +27,6 @@ if(NOT QUORVEL_TEST_FONT_DIR)
 endif()
 # Wine shows the build machine's root folder as drive Z:.
 list(APPEND QUORVEL_TEST_ENVIRONMENT "QT_QPA_FONTDIR=Z:${QUORVEL_TEST_FONT_DIR}")
+# Qt Test writes to the debugger's log rather than to the output when there is no console, as
+# under CTest; this sends it to the output.
+list(APPEND QUORVEL_TEST_ENVIRONMENT QT_FORCE_STDERR_LOGGING=1)

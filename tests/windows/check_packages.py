@@ -26,7 +26,8 @@ def check(condition, message):
 def resources(pe):
     """{type id: {name id: [(language, bytes)]}}"""
     found = {}
-    for kind in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", pefile.Structure("")).entries:
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in directory.entries if directory else []:
         names = found.setdefault(kind.id, {})
         for name in kind.directory.entries:
             for language in name.directory.entries:

@@ -92,8 +92,9 @@ unpack_zip() {
 
 start_program() { # windows path [argument...]
     # Qt's own warnings go to the output, and it says which DPI awareness it found.
-    in_background env QT_FORCE_STDERR_LOGGING=1 QT_LOGGING_RULES="qt.qpa.windows.debug=true" \
-        -u QT_QPA_PLATFORM -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH \
+    # (Wine hands WINEQT_* variables on as QT_*; see wine.sh.)
+    in_background env WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_LOGGING_RULES="qt.qpa.windows.debug=true" \
+        -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEQT_QPA_PLATFORM_PLUGIN_PATH \
         wine "$@" >"$work/program.log" 2>&1
     program_pid=$!
     program_may_end=no
@@ -309,9 +310,10 @@ scenario_zip_key_filter() {
     expect_splash_first
     local x y width height share
     read -r x y width height < <(window_geometry "$splash")
-    share=$(magenta_share "$x" "$y" "$width" "$height")
+    # The splash's picture, at 20,37 in the splash, 133 x 129.
+    share=$(magenta_share $((x + 20)) $((y + 37)) 133 129)
     awk -v s="$share" 'BEGIN { exit !(s > 0.5) }' ||
-        fail "the splash shows $share magenta: not the picture of the program's folder"
+        fail "the splash's picture is $share magenta: not the picture of the program's folder"
     screenshot "$splash" windows-splash-folder-picture
     xdotool mousemove $((x + width / 2)) $((y + height / 2)) click 1
     expect_calculator

@@ -16,7 +16,13 @@ while (($#)) && [[ $1 != -- ]]; do
 done
 shift || { echo "$0: no program given" >&2; exit 2; }
 
+[[ -n ${DISPLAY:-} ]] || {
+    echo "$0: no display. Wine needs an X server even for Qt's offscreen platform: run the tests" \
+        "through tests/windows/with-display.sh (scripts/windows.sh --test does)." >&2
+    exit 2
+}
 wine_prefix_ready
+pass_qt_environment
 WINEPATH=$(IFS=';'; echo "${dll_dirs[*]}")
 export WINEPATH
 exec wine "$@"
