@@ -93,8 +93,8 @@ unpack_zip() {
 start_program() { # windows path [argument...]
     # Qt's own warnings go to the output, and it says which DPI awareness it found.
     # (Wine hands WINEQT_* variables on as QT_*; see wine.sh.)
-    in_background env WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_LOGGING_RULES="qt.qpa.windows.debug=true" \
-        -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEQT_QPA_PLATFORM_PLUGIN_PATH \
+    in_background env -u WINEQT_QPA_PLATFORM -u WINEQT_PLUGIN_PATH -u WINEQT_QPA_PLATFORM_PLUGIN_PATH \
+        WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_LOGGING_RULES="qt.qpa.windows.debug=true" \
         wine "$@" >"$work/program.log" 2>&1
     program_pid=$!
     program_may_end=no
@@ -111,12 +111,23 @@ expect_program_exit() { # code
     log "the program ended with exit code $status"
 }
 
-# Per-monitor (v2) DPI awareness, from the manifest, and no warning of Qt's about it.
+# Per-monitor DPI awareness, and no warning of Qt's about it. On Windows 10 and later the
+# manifest has made the process per-monitor (v2) aware before Qt starts, so Qt's own request is
+# refused as already settled and Qt says nothing. Wine 8 knows neither the v2 context (Qt's
+# request fails as an invalid parameter, and Qt falls back to per-monitor awareness) nor
+# EnableNonClientDpiScaling: those two warnings name what Wine lacks and are let through; any
+# other warning about DPI is not.
 expect_dpi_awareness() {
-    grep -q "DpiAwareness: DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2" "$work/program.log" ||
-        fail "Qt did not settle on per-monitor (v2) DPI awareness: $(grep -i dpi "$work/program.log")"
-    if grep -i "warning.*dpi\|SetProcessDpiAwareness" "$work/program.log"; then
-        fail "Qt warned about DPI awareness"
+    grep -q "DpiAwareness: DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2\|effective process DPI awareness= 2" \
+        "$work/program.log" ||
+        fail "the program is not per-monitor DPI aware: $(grep -i dpi "$work/program.log")"
+    local warnings
+    warnings=$(grep -i "dpi" "$work/program.log" | grep -v "^qt.qpa.windows: \(setProcessDpi\|DpiAwareness\)" |
+        grep -v "SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) failed: COM error 0x57 " |
+        grep -v "^EnableNonClientDpiScaling() failed for HWND .* (120) (Call not implemented.)" || true)
+    [[ -z $warnings ]] || fail "Qt warned about DPI awareness: $warnings"
+    if grep -q "COM error 0x57" "$work/program.log"; then
+        log "per-monitor DPI aware; Wine lacks the v2 context, which Qt reported"
     fi
 }
 
@@ -139,9 +150,15 @@ expect_splash_first() {
     local id width height name
     read -r id width height name < <(mapped_windows | head -n 1)
     expect_equal "size of the first window" "${width}x$height" "447x218"
-    expect_equal "title of the first window" "$name" ""
     splash=$id
-    log "the splash $splash is the first window"
+    # Mapped before it is drawn: wait for its white ground.
+    splash_drawn() {
+        awk -v b="$(import -silent -window "$splash" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)" \
+            'BEGIN { exit !(b > 0.5) }'
+    }
+    wait_until "the splash to be drawn" splash_drawn
+    # Qt on Windows gives a window without a title the application's name as its caption.
+    log "the splash $splash is the first window (caption '$name')"
 }
 
 expect_calculator() {
@@ -188,8 +205,8 @@ result_hidden() { awk -v b="$(brightness "${rd_field[@]}")" 'BEGIN { exit !(b > 
 
 # Share (0 to 1) of pure magenta in an area of the screen: x y width height.
 magenta_share() {
-    import -silent -window root -crop "$3x$4+$1+$2" \
-        -fx '(r > 0.95 && g < 0.05 && b > 0.95) ? 1 : 0' -format '%[fx:mean]' info: 2>/dev/null
+    import -silent -window root -crop "$3x$4+$1+$2" png:- |
+        convert - -fx '(r > 0.95 && g < 0.05 && b > 0.95) ? 1 : 0' -format '%[fx:mean]' info:
 }
 
 press_clear() {
@@ -362,14 +379,14 @@ scenario_installer() {
     log "silent install"
     timeout 300 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
     timeout 60 wineserver -w
-    local file
-    for file in Quorvel.exe ImageSmall.png ImageSmall@2x.png Clear2@2x.png Qt6Core.dll Qt6Gui.dll \
-        Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll libstdc++-6.dll \
-        libgcc_s_seh-1.dll libwinpthread-1.dll Uninstall.exe; do
-        [[ -f $installed/$file ]] || fail "not installed: $file (installed: $(ls "$installed" 2>&1))"
-    done
-    cmp -s "$installed/Quorvel.exe" <(unzip -p "$zip" "$(basename "$zip" .zip)/Quorvel.exe") ||
-        fail "the installed Quorvel.exe is not the zip's"
+    # The zip's files, each of the same size (the time stamps in the executables' headers may
+    # differ), and the uninstaller.
+    [[ -f $installed/Uninstall.exe ]] || fail "no uninstaller in $installed: $(ls "$installed" 2>&1)"
+    listing() { find "$1" -type f ! -name Uninstall.exe -printf '%P %s\n' | sort; }
+    mkdir "$work/unzipped"
+    unzip -q "$zip" -d "$work/unzipped"
+    diff <(listing "$work/unzipped/$(basename "$zip" .zip)") <(listing "$installed") ||
+        fail "the installed files are not the zip's"
     [[ -f $menu/Quorvel.lnk ]] || fail "no Start-menu shortcut: $(ls -R "$WINEPREFIX/drive_c/ProgramData" 2>&1 | head -20)"
     expect_equal "DisplayName" "$(reg_value "$key" DisplayName)" "Quorvel 4.0"
     expect_equal "DisplayVersion" "$(reg_value "$key" DisplayVersion)" "4.0"
