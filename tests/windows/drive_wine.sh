@@ -34,6 +34,7 @@ readonly rxy_field=(358 190 80 22)
 readonly rd_field=(235 265 80 22)
 readonly compute_button=(20 442 106 38)
 readonly clear_button=(424 441 106 39)
+readonly help_button=(235 410 72 70)
 readonly logo=(6 1 65 65)
 
 mkdir -p "$output_dir"
@@ -304,6 +305,22 @@ scenario_zip_computations() {
             expect_copied "$field after the refusal of '$name' and a 7" "${typed}7"
         fi
     done
+
+    log "the help window, closed again"
+    local before_help help
+    before_help=$(event_lines)
+    click_control "${help_button[@]}"
+    help_mapped() { help=$(maps_named "Pellmark Info" "$before_help") && [[ -n $help ]]; }
+    wait_until "the help window" help_mapped
+    wait_until "the help window to show" is_viewable "$help"
+    help_drawn() {
+        awk -v b="$(import -silent -window "$help" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)" \
+            'BEGIN { exit !(b > 0.5) }'
+    }
+    wait_until "the help window to be drawn" help_drawn
+    screenshot "$help" windows-help
+    "$probe" close "$help"
+    wait_until "the help window to close" is_gone "$help"
 
     log "File > Exit by the keyboard"
     exit_from_file_menu
