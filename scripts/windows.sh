@@ -11,8 +11,8 @@ root=$PWD
 mode=build
 case "${1:-}" in
   "") ;;
-  --test) mode=test ;;
-  --qt) mode=qt ;;
+  --test) mode="test" ;;
+  --qt) mode="qt" ;;
   *) echo "usage: $0 [--test|--qt]" >&2; exit 2 ;;
 esac
 

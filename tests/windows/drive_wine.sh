@@ -9,6 +9,7 @@
 # two packages; PROBE is the x11_probe helper built for the build machine; OUTPUT_DIR receives
 # screenshots of every window and, on failure, the logs.
 # shellcheck disable=SC2317 # the wait conditions are called through wait_until
+# shellcheck source-path=SCRIPTDIR
 set -Eeuo pipefail
 shopt -s inherit_errexit
 

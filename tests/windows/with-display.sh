@@ -13,6 +13,8 @@ shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-display.XXXXXX")
 xvfb_pid=""
 cleanup() {
+    set +e
+    # No Wine server may be left to end: that is no failure.
     [[ -d $WINEPREFIX ]] && timeout 30 wineserver -k 2>/dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
