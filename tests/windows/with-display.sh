@@ -20,6 +20,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # A free display far from the usual ones; Xvfb names it on descriptor 3 once it is ready.
 for attempt in $(seq 1 20); do
