@@ -19,8 +19,10 @@ cleanup() {
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
+command_pid=""
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+# Stopped (by a time-out, say), it stops the command and cleans up at once.
+trap '[[ -n $command_pid ]] && kill "$command_pid" 2>/dev/null; exit 130' INT TERM
 
 # A free display far from the usual ones; Xvfb names it on descriptor 3 once it is ready.
 for attempt in $(seq 1 20); do
@@ -44,5 +46,8 @@ done
 export DISPLAY=":$number"
 
 status=0
-"$@" || status=$?
+"$@" &
+command_pid=$!
+wait "$command_pid" || status=$?
+command_pid=""
 exit "$status"
