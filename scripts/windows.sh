@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Cross-builds Quorvel for 64-bit Windows on Debian 12 and packages it.
+#   scripts/windows.sh          Qt for Windows (once, cached), the program, the zip and the installer
+#   scripts/windows.sh --test   the same, then the Windows tests under Wine
+#   scripts/windows.sh --qt     only Qt for Windows
+# Qt is kept in ${QUORVEL_CACHE_DIR:-${XDG_CACHE_HOME:-~/.cache}/quorvel}, outside the clone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+mode=build
+case "${1:-}" in
+  "") ;;
+  --test) mode="test" ;;
+  --qt) mode="qt" ;;
+  *) echo "usage: $0 [--test|--qt]" >&2; exit 2 ;;
+esac
+
+# The program's build needs and, as its tests are built too, theirs: Wine, an X server and the
+# tools that drive it.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev perl
+  python3 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  nsis zip unzip python3-pefile
+  wine wine64 fonts-wine fonts-dejavu-core xvfb xauth xdotool xclip x11-utils imagemagick
+  libx11-dev)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  else
+    echo "These Debian packages are missing. Install them, then run this command again:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+seconds() { date +%s; }
+started=$(seconds)
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+cache=${QUORVEL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
+mkdir -p "$cache"
+
+# --- Qt for Windows ----------------------------------------------------------------------------
+# The same Qt as the build machine's, so that its moc, rcc and uic serve both.
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
+  # Debian's source leaves out the tablet header this would need.
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_doubleconversion=OFF
+)
+qt_key=$( (printf '%s\n' "$qt_version" "${qt_options[@]}"; cat "$toolchain") | sha256sum | cut -c1-12)
+qt_prefix=$cache/qt-${qt_version%%+*}-win64-$qt_key
+
+fetch_qt_source() { # into $1
+  local work=$1 lists=$1/apt-lists sources=$1/sources.list
+  mkdir -p "$lists/partial"
+  # The machine's own archives, as deb-src entries in a list of our own.
+  {
+    if [[ -f /etc/apt/sources.list ]]; then
+      sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' /etc/apt/sources.list
+    fi
+    for file in /etc/apt/sources.list.d/*.list; do
+      [[ -f $file ]] && sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [[ -f $file ]] || continue
+      # deb822 stanzas: one deb-src line per URI and suite.
+      awk '
+        function flush() {
+          if (types ~ /(^| )deb( |$)/ && enabled != "no")
+            for (u = 1; u <= nu; u++) for (s = 1; s <= ns; s++)
+              print "deb-src" (signed != "" ? " [signed-by=" signed "]" : "") " " uri[u] " " suite[s] " " comps
+          types = ""; nu = 0; ns = 0; comps = ""; signed = ""; enabled = ""
+        }
+        /^[[:space:]]*#/ { next }
+        /^[[:space:]]*$/ { flush(); next }
+        {
+          key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
+          if (key == "types") types = $0
+          else if (key == "uris") nu = split($0, uri, " ")
+          else if (key == "suites") ns = split($0, suite, " ")
+          else if (key == "components") comps = $0
+          else if (key == "signed-by") signed = $0
+          else if (key == "enabled") enabled = tolower($0)
+        }
+        END { flush() }' "$file"
+    done
+  } | sort -u >"$sources"
+  local apt_options=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts=-
+    -o Dir::State::Lists="$lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
+    -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update
+  (cd "$work" && apt-get "${apt_options[@]}" source --only-source "qt6-base=$qt_version")
+}
+
+build_qt() {
+  if [[ -f $qt_prefix/lib/cmake/Qt6/Qt6Config.cmake ]]; then
+    echo "Qt for Windows: $qt_prefix"
+    return
+  fi
+  local qt_started work=$qt_prefix.work
+  qt_started=$(seconds)
+  echo "Building Qt $qt_version for Windows into $qt_prefix (the first time takes about half an hour)"
+  mkdir -p "$work"
+  if [[ ! -f $work/source-ready ]]; then
+    rm -rf "$work/source" "$work/apt-lists"
+    mkdir -p "$work/source"
+    fetch_qt_source "$work/source"
+    touch "$work/source-ready"
+  fi
+  local src
+  src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base*' | head -n1)
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" "${qt_options[@]}"
+  cmake --build "$work/build"
+  # Installed beside its final place and renamed when complete: a half-built Qt is never used.
+  rm -rf "$work/stage"
+  DESTDIR="$work/stage" cmake --install "$work/build" >/dev/null
+  mv "$work/stage$qt_prefix" "$qt_prefix"
+  rm -rf "$work"
+  echo "Qt for Windows built in $(($(seconds) - qt_started)) s"
+}
+
+build_qt
+[[ $mode == qt ]] && exit 0
+
+# --- Quorvel for Windows -----------------------------------------------------------------------
+build_dir=build-windows
+packages_dir=$build_dir/packages
+strict=OFF
+[[ -n "${CI:-}" ]] && strict=ON
+app_started=$(seconds)
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WARNINGS_AS_ERRORS="$strict" \
+  -DQUORVEL_PACKAGE_DIR="$root/$packages_dir"
+cmake --build "$build_dir"
+
+rm -rf "$packages_dir"
+(cd "$build_dir" && cpack -B "$root/$packages_dir")
+rm -rf "$packages_dir/_CPack_Packages"
+echo "Quorvel for Windows built and packaged in $(($(seconds) - app_started)) s:"
+ls -l "$packages_dir"
+[[ $mode == test ]] || exit 0
+
+# --- The Windows tests, under Wine -------------------------------------------------------------
+tests_started=$(seconds)
+status=0
+tests/windows/with-display.sh "$root/$build_dir/wine" \
+  ctest --test-dir "$build_dir" --output-on-failure --timeout 900 || status=$?
+echo "Windows tests ran in $(($(seconds) - tests_started)) s; screenshots in $build_dir/tests/windows/screens"
+echo "scripts/windows.sh --test took $(($(seconds) - started)) s in all"
+exit "$status"

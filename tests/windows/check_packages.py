@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Reads the Windows packages back: the zip's folder and the executable's headers, resources and
+imports, and the installer's kind and icon."""
+
+import argparse
+import os
+import sys
+import tempfile
+import zipfile
+
+import pefile
+
+PICTURES = ["ImageSmall", "ImageSmaller", "Info", "Compute2", "Clear2"]
+PLUGINS = {"platforms/qwindows.dll", "styles/qwindowsvistastyle.dll"}
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def resources(pe):
+    """{type id: {name id: [(language, bytes)]}}"""
+    found = {}
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in directory.entries if directory else []:
+        names = found.setdefault(kind.id, {})
+        for name in kind.directory.entries:
+            for language in name.directory.entries:
+                entry = language.data.struct
+                data = pe.get_data(entry.OffsetToData, entry.Size)
+                names.setdefault(name.id if name.id is not None else str(name.name), []).append(
+                    (language.id, data))
+    return found
+
+
+def version_strings(pe):
+    strings = {}
+    for info in getattr(pe, "FileInfo", []):
+        for block in info:
+            for table in getattr(block, "StringTable", []):
+                for key, value in table.entries.items():
+                    strings[key.decode()] = value.decode()
+    return strings
+
+
+def check_executable(path, args):
+    pe = pefile.PE(path)
+    check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
+          "Quorvel.exe is not a 64-bit x86 program")
+    check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
+          f"Quorvel.exe has subsystem {pe.OPTIONAL_HEADER.Subsystem}, not a GUI program's")
+
+    strings = version_strings(pe)
+    expected = {
+        "FileVersion": args.version,
+        "ProductVersion": args.short_version,
+        "ProductName": args.product,
+        "FileDescription": args.product,
+        "OriginalFilename": "Quorvel.exe",
+        "CompanyName": args.company,
+        "Release": args.stage,
+    }
+    for key, value in expected.items():
+        check(strings.get(key) == value,
+              f"version block: {key} is {strings.get(key)!r}, expected {value!r}")
+    fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
+    if check(fixed is not None, "no fixed version information"):
+        numbers = [int(n) for n in args.version.split(".")]
+        check((fixed.FileVersionMS, fixed.FileVersionLS) ==
+              (numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3]),
+              "fixed file version differs from " + args.version)
+
+    found = resources(pe)
+    groups = found.get(RT_GROUP_ICON, {})
+    check(list(groups) == [102], f"icon groups {list(groups)}, expected only 102")
+    icons = found.get(RT_ICON, {})
+    check(len(icons) == 7, f"{len(icons)} icon images, expected 7")
+    if 102 in groups:
+        data = groups[102][0][1]
+        count = int.from_bytes(data[4:6], "little")
+        ids = [int.from_bytes(data[6 + 14 * i + 12:6 + 14 * i + 14], "little") for i in range(count)]
+        check(count == 7, f"icon group 102 lists {count} images, expected 7")
+        check(sorted(ids) == sorted(icons), f"icon group 102 lists images {ids}, present {list(icons)}")
+    manifests = found.get(RT_MANIFEST, {})
+    copies = sum(len(languages) for languages in manifests.values())
+    check(list(manifests) == [1] and copies == 1,
+          f"manifests {list(manifests)} in {copies} copies, expected one, resource 1")
+    if manifests.get(1):
+        text = manifests[1][0][1].decode("utf-8", "replace")
+        check("PerMonitorV2" in text, "the manifest does not ask for per-monitor (v2) DPI awareness")
+    return [data for images in icons.values() for _, data in images]
+
+
+def imports(path):
+    pe = pefile.PE(path, fast_load=True)
+    pe.parse_data_directories(
+        directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+    return [entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])]
+
+
+def check_folder(folder, args):
+    files = set()
+    for directory, _, names in os.walk(folder):
+        for name in names:
+            files.add(os.path.relpath(os.path.join(directory, name), folder).replace(os.sep, "/"))
+    pictures = {f"{name}{size}.png" for name in PICTURES for size in ("", "@2x")}
+    check(pictures <= files, f"pictures missing: {sorted(pictures - files)}")
+    dlls = {f for f in files if "/" not in f and f.lower().endswith(".dll")}
+    plugins = {f for f in files if "/" in f}
+    check(plugins == PLUGINS, f"plugins {sorted(plugins)}, expected {sorted(PLUGINS)}")
+    unexpected = files - pictures - dlls - plugins - {"Quorvel.exe"}
+    check(not unexpected, f"files that do not belong: {sorted(unexpected)}")
+
+    # Every library a program of the folder imports is either beside it or part of Windows;
+    # every library beside it is imported by one of them.
+    system = {name.lower() for name in os.listdir(args.wine_dlls)}
+    present = {name.lower(): name for name in dlls}
+    needed, pending, seen = set(), ["Quorvel.exe", *sorted(plugins)], set()
+    while pending:
+        current = pending.pop()
+        if current in seen:
+            continue
+        seen.add(current)
+        for dll in imports(os.path.join(folder, current)):
+            if dll in present:
+                needed.add(dll)
+                pending.append(present[dll])
+            elif not (dll in system or dll.startswith(("api-ms-", "ext-ms-"))):
+                check(False, f"{current} needs {dll}, which is neither in the folder nor part of Windows")
+    unused = {present[name] for name in set(present) - needed}
+    check(not unused, f"libraries nothing needs: {sorted(unused)}")
+    for name in ("qt6core.dll", "qt6gui.dll", "qt6widgets.dll", "libstdc++-6.dll",
+                 "libgcc_s_seh-1.dll", "libwinpthread-1.dll"):
+        check(name in needed, f"{name} is not among the libraries the program uses")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("zip", "setup", "version", "short-version", "product", "stage", "company",
+                   "wine-dlls"):
+        parser.add_argument("--" + option, required=True)
+    args = parser.parse_args()
+
+    for package in (args.zip, args.setup):
+        if not os.path.isfile(package):
+            sys.exit(f"{package} is missing: make the packages first (scripts/windows.sh)")
+
+    with tempfile.TemporaryDirectory() as work:
+        with zipfile.ZipFile(args.zip) as archive:
+            tops = {name.split("/")[0] for name in archive.namelist()}
+            expected_top = os.path.basename(args.zip)[:-len(".zip")]
+            check(tops == {expected_top}, f"the zip holds {sorted(tops)}, expected one folder {expected_top}")
+            archive.extractall(work)
+        folder = os.path.join(work, expected_top)
+        icon_images = []
+        if check(os.path.isfile(os.path.join(folder, "Quorvel.exe")), "the zip has no Quorvel.exe"):
+            icon_images = check_executable(os.path.join(folder, "Quorvel.exe"), args)
+            check_folder(folder, args)
+
+    setup = pefile.PE(args.setup)
+    check(setup.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
+          "the installer is not a 64-bit program")
+    setup_icons = [data for images in resources(setup).get(RT_ICON, {}).values() for _, data in images]
+    check(set(setup_icons) & set(icon_images), "the installer does not show the program's icon")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        sys.exit(1)
+    print("the packages read back as expected")
+
+
+if __name__ == "__main__":
+    main()
