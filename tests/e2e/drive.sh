@@ -38,17 +38,11 @@ readonly patience=30
 mkdir -p "$output_dir"
 rm -f "$output_dir/$scenario-failure.png"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-e2e.XXXXXX")
-events=$work/events
-xvfb_pid=""
-watch_pid=""
-program_pid=""
-program_may_end=no
-clipboard_pids=()
+# shellcheck source=x11_session.sh
+source "$(dirname "$0")/x11_session.sh"
 program_environment=()
 dbus_pid=""
 a11y_bus_pid=""
-
-log() { printf '[%s] %s\n' "$scenario" "$*"; }
 
 cleanup() {
     local status=$?
@@ -76,13 +70,10 @@ cleanup() {
                 echo "screen at the failure: $output_dir/$scenario-failure.png" >&2
         fi
     fi
-    for pid in "$program_pid" "$watch_pid" "${clipboard_pids[@]}" "$a11y_bus_pid" "$dbus_pid"; do
+    for pid in "$program_pid" "$a11y_bus_pid" "$dbus_pid"; do
         [[ -n $pid ]] && kill "$pid" 2>/dev/null
     done
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_server
     wait 2>/dev/null
     rm -rf "$work"
     exit "$status"
@@ -91,78 +82,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 trap 'echo "FAIL [$scenario]: \"$BASH_COMMAND\" failed (status $?), line $LINENO" >&2' ERR
 
-fail() {
-    echo "FAIL [$scenario]: $*" >&2
-    exit 1
-}
-
-expect_equal() { # what actual expected
-    [[ $2 == "$3" ]] || fail "$1: got '$2', expected '$3'"
-}
-
-now() { echo "${EPOCHREALTIME/./}"; } # microseconds
-
-# Starts a program in the background, as a process of its own that none of our traps follow;
-# $! is its process id.
-in_background() {
-    (
-        trap - ERR EXIT INT TERM
-        exec "$@"
-    ) &
-}
-
-# Runs a command every 50 ms until it succeeds; fails the test when it has not within the
-# patience (or the given number of seconds).
-wait_until() { # description [-t seconds] command...
-    local description=$1 seconds=$patience
-    shift
-    if [[ $1 == -t ]]; then
-        seconds=$2
-        shift 2
-    fi
-    local deadline=$(($(now) + seconds * 1000000))
-    until "$@"; do
-        (($(now) < deadline)) || fail "timed out after ${seconds}s waiting for: $description"
-        [[ -z $program_pid || $program_may_end == yes ]] || program_running ||
-            fail "the program ended while waiting for: $description"
-        sleep 0.05
-    done
-}
-
 # ---------------------------------------------------------------------------------------------
-# The X server, the watcher and the program
-
-# A display number of our own, far from the usual ones that other programs on the machine may
-# have been told to use: a random free one, which Xvfb reports on descriptor 3 once it is ready.
-start_server() {
-    local display_file=$work/display attempt number
-    for attempt in $(seq 1 20); do
-        number=$((100 + RANDOM % 900))
-        [[ ! -e /tmp/.X$number-lock && ! -e /tmp/.X11-unix/X$number ]] || continue
-        : >"$display_file"
-        in_background Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -noreset -nolisten tcp \
-            3>"$display_file" >"$work/xvfb.log" 2>&1
-        xvfb_pid=$!
-        server_settled() {
-            [[ -s $display_file ]] || ! kill -0 "$xvfb_pid" 2>/dev/null
-        }
-        wait_until "Xvfb to open display :$number" server_settled
-        [[ $(tr -d '\n' <"$display_file") == "$number" ]] && break
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-        log "display :$number was taken (attempt $attempt)"
-    done
-    [[ -n $xvfb_pid ]] || fail "no free display for Xvfb: $(cat "$work/xvfb.log")"
-    DISPLAY=":$number"
-    export DISPLAY
-    log "Xvfb $DISPLAY (pid $xvfb_pid)"
-
-    : >"$events"
-    in_background "$probe" watch >"$events" 2>"$work/watch.log"
-    watch_pid=$!
-    watcher_ready() { grep -qx ready "$events"; }
-    wait_until "the X event watcher" watcher_ready
-}
+# The program (the server, the watcher, bells and the clipboard are in x11_session.sh)
 
 start_program() {
     mkdir -m 700 "$work/runtime"
@@ -172,8 +93,6 @@ start_program() {
     program_pid=$!
     log "program started (pid $program_pid)"
 }
-
-program_running() { kill -0 "$program_pid" 2>/dev/null; }
 
 # Waits for the program to end by itself and checks its exit code.
 expect_program_exit() { # code
@@ -194,96 +113,14 @@ managed_maps() { # [line]
         split($3, size, "x"); print $2, size[1], size[2], name }' "$events"
 }
 
+# Here only the windows a person sees count, not menus.
 maps_named() { # name [line]
     managed_maps "${2:-0}" | awk -v name="$1" '{ n = $0; for (i = 1; i <= 3; i++) sub(/^[^ ]* /, "", n) }
         n == name { print $1 }'
 }
 
-event_lines() { wc -l <"$events"; }
-
-is_viewable() { # window
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
-is_gone() { ! is_viewable "$1"; }
-
 has_focus() { # window
     [[ $(printf '0x%x' "$(xdotool getwindowfocus 2>/dev/null || echo 0)") == "$(printf '0x%x' "$1")" ]]
-}
-
-# Prints "x y width height" of a window on the screen.
-window_geometry() { # window
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
-
-# ---------------------------------------------------------------------------------------------
-# Bells. Every bell the server rings reaches the watcher in the order the server rang them, so a
-# bell of our own rung after the program has shown it dealt with some keys closes the count of
-# the bells those keys rang.
-
-marks=0
-mark_line=0
-
-# Sets `heard` to the number of bells rung since the last count.
-count_bells() {
-    marks=$((marks + 1))
-    local name="quorvel-e2e-mark-$marks"
-    "$probe" mark "$name"
-    mark_seen() { grep -qx "bell $name" "$events"; }
-    wait_until "our own bell $name" mark_seen
-    local line
-    line=$(grep -nx "bell $name" "$events" | cut -d: -f1)
-    heard=$(awk -v from="$mark_line" -v to="$line" \
-        'NR > from && NR < to && /^bell / && !/^bell quorvel-e2e-mark-/ { n++ } END { print n + 0 }' \
-        "$events")
-    mark_line=$line
-}
-
-expect_bells() { # description count
-    count_bells
-    expect_equal "bells for $1" "$heard" "$2"
-}
-
-# ---------------------------------------------------------------------------------------------
-# The clipboard. Our own text goes in first; the program's copy replaces it.
-
-# A request to an owner that is just handing the clipboard on may go unanswered: give up on it
-# after a while, and ask again.
-clipboard() {
-    local status=0
-    timeout 3 xclip -o -selection clipboard 2>/dev/null || status=$?
-    ((status != 124)) || log "a clipboard request went unanswered; asking again" >&2
-    return "$status"
-}
-
-put_sentinel() {
-    sentinel="quorvel-e2e-sentinel-$RANDOM$RANDOM"
-    printf '%s' "$sentinel" >"$work/sentinel"
-    in_background xclip -quiet -i -selection clipboard "$work/sentinel" >/dev/null 2>&1
-    clipboard_pids+=($!)
-    sentinel_owned() {
-        local text
-        text=$(clipboard) && [[ $text == "$sentinel" ]]
-    }
-    wait_until "our text on the clipboard" sentinel_owned
-}
-
-# Ctrl+A, Ctrl+C in whatever has the keyboard focus; sets `copied` to what the program copied.
-copy_focused() { # [what is copied]
-    put_sentinel
-    xdotool key ctrl+a ctrl+c
-    program_copied() {
-        local text
-        text=$(clipboard) && [[ $text != "$sentinel" ]] && copied=$text
-    }
-    wait_until "the program to copy ${1:-the text with the focus} to the clipboard (is it empty?)" \
-        program_copied
-}
-
-expect_copied() { # description expected
-    expect_equal "$1" "$copied" "$2"
 }
 
 # ---------------------------------------------------------------------------------------------
