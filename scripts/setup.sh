@@ -19,24 +19,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   wanted+=("${test_packages[@]}")
 fi
 
-missing=()
-for package in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-  else
-    echo "These Debian packages are missing. Install them, then run this command again:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+# shellcheck source=lib/packages.sh
+source "scripts/lib/packages.sh"
+install_missing_packages "${wanted[@]}"
 
 build_dir=build
 tests=OFF

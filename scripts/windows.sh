@@ -24,23 +24,9 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-d
   wine wine64 fonts-wine fonts-dejavu-core xvfb xauth xdotool xclip x11-utils imagemagick
   libx11-dev)
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-  else
-    echo "These Debian packages are missing. Install them, then run this command again:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+# shellcheck source=lib/packages.sh
+source "scripts/lib/packages.sh"
+install_missing_packages "${packages[@]}"
 
 seconds() { date +%s; }
 started=$(seconds)
