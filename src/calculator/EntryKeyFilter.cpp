@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -27,16 +29,17 @@ bool isModifierOnly(const QKeyEvent& key) {
     }
 }
 
+bool matchesAny(const QKeyEvent& key, std::initializer_list<QKeySequence::StandardKey> keys) {
+    return std::any_of(keys.begin(), keys.end(), [&key](QKeySequence::StandardKey standard) {
+        return key.matches(standard);
+    });
+}
+
 // The shortcuts of the Edit menu keep working in the entry fields. They are recognised by
 // key and modifiers: the text of Ctrl+C is a control character.
 bool isEditingShortcut(const QKeyEvent& key) {
-    for (auto command : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
-                         QKeySequence::Paste, QKeySequence::SelectAll}) {
-        if (key.matches(command)) {
-            return true;
-        }
-    }
-    return false;
+    return matchesAny(key, {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                            QKeySequence::Paste, QKeySequence::SelectAll});
 }
 
 // The character code a key types, with Backspace and Tab (Shift+Tab too) as their control
@@ -61,18 +64,13 @@ std::optional<char32_t> typedCharacterCode(const QKeyEvent& key) {
 } // namespace
 
 bool isCaretKey(const QKeyEvent& key) {
-    for (auto command :
-         {QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextChar,
-          QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-          QKeySequence::MoveToPreviousWord, QKeySequence::MoveToNextWord,
-          QKeySequence::SelectPreviousChar, QKeySequence::SelectNextChar,
-          QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-          QKeySequence::SelectPreviousWord, QKeySequence::SelectNextWord, QKeySequence::Delete}) {
-        if (key.matches(command)) {
-            return true;
-        }
-    }
-    return false;
+    return matchesAny(key, {QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextChar,
+                            QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+                            QKeySequence::MoveToPreviousWord, QKeySequence::MoveToNextWord,
+                            QKeySequence::SelectPreviousChar, QKeySequence::SelectNextChar,
+                            QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+                            QKeySequence::SelectPreviousWord, QKeySequence::SelectNextWord,
+                            QKeySequence::Delete});
 }
 
 bool refuseEntryKey(quorvel::Field field, const QKeyEvent& key) {
