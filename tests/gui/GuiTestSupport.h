@@ -4,6 +4,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QObject>
 #include <QStringList>
 #include <QTest>
@@ -49,6 +50,24 @@ class ModalBoxes : public QObject {
     bool answerWithReturn_ = false;
     QStringList answered_;
     QStringList unexpected_;
+};
+
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+  public:
+    explicit EventCounter(QEvent::Type type) : type_(type) {}
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) {
+            ++count;
+        }
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
 };
 
 // The open top-level windows of one class, without making one.

@@ -25,20 +25,6 @@ namespace {
 constexpr auto shortRestTime = 1500ms;
 constexpr int restTimeout = 1500 + 3000;
 
-// Counts the paintings of a widget: a blinking cursor repaints its control twice a period.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
-
 // The widget a text control paints its text and cursor on.
 QWidget* paintedPart(QWidget* control) {
     auto* area = qobject_cast<QAbstractScrollArea*>(control);
@@ -160,17 +146,17 @@ void TestRest::blinkStopsAtRestAndStartsAgain() {
     QTRY_VERIFY_WITH_TIMEOUT(rest_->isResting(), restTimeout);
     QCOMPARE(QApplication::cursorFlashTime(), 0);
     QCOMPARE(paintedPart(text)->grab().toImage(), cursorOn);
-    PaintCounter paints;
+    guitest::EventCounter paints(QEvent::Paint);
     paintedPart(text)->installEventFilter(&paints);
     QTest::qWait(3 * rest_->desktopFlashTime() / 2);
-    QCOMPARE(paints.paints, 0);
+    QCOMPARE(paints.count, 0);
     QCOMPARE(QApplication::focusWidget(), text);
 
     // The next key starts it again, at the desktop's pace.
     QTest::keyClick(text, Qt::Key_Home);
     QVERIFY(!rest_->isResting());
     QCOMPARE(QApplication::cursorFlashTime(), rest_->desktopFlashTime());
-    QTRY_VERIFY_WITH_TIMEOUT(paints.paints >= 2, 3 * rest_->desktopFlashTime());
+    QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 2, 3 * rest_->desktopFlashTime());
     QImage cursorOnAgain;
     seeTheCursorBlink(text, cursorOnAgain);
     QCOMPARE(cursorOnAgain, cursorOn);

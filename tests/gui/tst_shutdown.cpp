@@ -38,28 +38,10 @@ int runWhile(const std::function<void()>& act) {
     return QApplication::exec();
 }
 
+// The open window of one class, if there is one.
 template <typename Window> Window* openWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget)) {
-            return window;
-        }
-    }
-    return nullptr;
+    return guitest::openWindows<Window>().value(0);
 }
-
-// Counts the close requests that reach a window.
-class CloseCounter : public QObject {
-  public:
-    int closes = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            ++closes;
-        }
-        return false;
-    }
-};
 
 struct WindowState {
     QPointer<QWidget> window;
@@ -140,11 +122,11 @@ void TestShutdown::chooseExitByKeys() {
 }
 
 void TestShutdown::closingTheCalculatorEndsTheRun() {
-    CloseCounter splashCloses;
+    guitest::EventCounter splashCloses(QEvent::Close);
     splash_->installEventFilter(&splashCloses);
     const int exitCode = runWhile([this] { calculator_->close(); });
     QCOMPARE(exitCode, 0);
-    QCOMPARE(splashCloses.closes, 1);
+    QCOMPARE(splashCloses.count, 1);
     checkEveryWindowClosed();
 }
 
@@ -200,8 +182,8 @@ void TestShutdown::closingTheHelpWindowLeavesTheRunGoing() {
 }
 
 void TestShutdown::secondQuitRequestChangesNothing() {
-    CloseCounter splashCloses;
-    CloseCounter helpCloses;
+    guitest::EventCounter splashCloses(QEvent::Close);
+    guitest::EventCounter helpCloses(QEvent::Close);
     splash_->installEventFilter(&splashCloses);
     help_->installEventFilter(&helpCloses);
     bool askedTwice = false;
@@ -218,8 +200,8 @@ void TestShutdown::secondQuitRequestChangesNothing() {
     });
     QVERIFY(askedTwice);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(splashCloses.closes, 1);
-    QCOMPARE(helpCloses.closes, 1);
+    QCOMPARE(splashCloses.count, 1);
+    QCOMPARE(helpCloses.count, 1);
     checkEveryWindowClosed();
     QVERIFY(!openWindow<ControlWnd>());
     QVERIFY(!openWindow<AboutWnd>());

@@ -69,20 +69,6 @@ constexpr Placed splashControls[] = {
     {"Label1", {165, 100, 262, 43}},
 };
 
-// Counts the key presses that reach a widget.
-class KeyCounter : public QObject {
-  public:
-    int presses = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            ++presses;
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class TestSplash : public QObject {
@@ -348,14 +334,14 @@ void TestSplash::laterKeysNeverReachTheSplash() {
     QTest::keyClick(splash_->windowHandle(), Qt::Key_Space);
     checkHasGivenWay();
     ControlWnd* calculator = openWindows<ControlWnd>().front();
-    KeyCounter keys;
+    guitest::EventCounter keys(QEvent::KeyPress);
     splash_->installEventFilter(&keys);
     const QSet<QWidget*> windows = topLevelSet();
     QCOMPARE(QApplication::focusWidget(), calculator->RxxFld());
     for (const Qt::Key key : {Qt::Key_Period, Qt::Key_5, Qt::Key_Comma, Qt::Key_A}) {
         QTest::keyClick(calculator->windowHandle(), key);
     }
-    QCOMPARE(keys.presses, 0);
+    QCOMPARE(keys.count, 0);
     QVERIFY(!splash_->isVisible());
     QCOMPARE(calculator->RxxFld()->text(), QStringLiteral(".5"));
     QCOMPARE(QApplication::activeWindow(), calculator);
