@@ -24,6 +24,14 @@ QPixmap readPicture(const QString& path) {
     return QPixmap::fromImage(reader.read());
 }
 
+// `size`, scaled down to fit within `bound` if it does not, keeping its aspect ratio.
+QSize fittedWithin(QSize size, const QSize& bound) {
+    if (size.width() > bound.width() || size.height() > bound.height()) {
+        size.scale(bound, Qt::KeepAspectRatio);
+    }
+    return size;
+}
+
 // A picture read from its file, with a twice-size version for high-resolution screens that is
 // read only when such a screen first asks for the picture: a screen of normal resolution never
 // decodes it. Like the platform's own pictures, a version larger than asked for is scaled down
@@ -35,10 +43,7 @@ class PictureEngine : public QIconEngine {
 
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         const QPixmap& best = bestFor(size);
-        QSize fitted = best.size();
-        if (fitted.width() > size.width() || fitted.height() > size.height()) {
-            fitted.scale(size, Qt::KeepAspectRatio);
-        }
+        const QSize fitted = fittedWithin(best.size(), size);
         return fitted == best.size()
                    ? best
                    : best.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -52,11 +57,7 @@ class PictureEngine : public QIconEngine {
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        QSize actual = normal_.size();
-        if (actual.width() > size.width() || actual.height() > size.height()) {
-            actual.scale(size, Qt::KeepAspectRatio);
-        }
-        return actual;
+        return fittedWithin(normal_.size(), size);
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {normal_.size()}; }
