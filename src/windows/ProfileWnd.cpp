@@ -234,9 +234,6 @@ void ProfileWnd::CreateControls() {
 
     connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ProfileWnd::clearResults);
     connect(adjustBox_, &QCheckBox::toggled, this, &ProfileWnd::clearResults);
-    connect(computeBtn_, &QPushButton::clicked, this, &ProfileWnd::ComputeBtn_Action);
-    connect(clearBtn_, &QPushButton::clicked, this, &ProfileWnd::ClearBtn_Action);
-    connect(copyResultsBtn_, &QPushButton::clicked, this, &ProfileWnd::CopyResultsBtn_Action);
     connect(addTestBtn_, &QPushButton::clicked, this, &ProfileWnd::AddTestBtn_Action);
     connect(removeTestBtn_, &QPushButton::clicked, this, &ProfileWnd::RemoveTestBtn_Action);
     connect(saveBatteryBtn_, &QPushButton::clicked, this, &ProfileWnd::SaveBatteryBtn_Action);
@@ -347,10 +344,7 @@ QWidget* ProfileWnd::makeButtons() {
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* person = new QHBoxLayout;
-    computeBtn_ = addButton(person, "ComputeBtn", QStringLiteral("&Compute"));
-    clearBtn_ = addButton(person, "ClearBtn", QStringLiteral("Cle&ar"));
-    copyResultsBtn_ = addButton(person, "CopyResultsBtn", QStringLiteral("Co&py Results"));
+    QHBoxLayout* person = makeResultButtons();
     person->addStretch();
     auto* battery = new QHBoxLayout;
     addTestBtn_ = addButton(battery, "AddTestBtn", QStringLiteral("Add &Test"));
@@ -526,8 +520,8 @@ QList<QWidget*> ProfileWnd::tabOrder() const {
     for (const TestPair pair : pf::pairsByRow(testCount())) {
         order << correlationFlds_.at({pair.first, pair.second});
     }
-    order << LevelBox() << adjustBox_ << computeBtn_ << clearBtn_ << copyResultsBtn_ << addTestBtn_
-          << removeTestBtn_ << saveBatteryBtn_ << openBatteryBtn_ << wholeProfileFld_
+    order << LevelBox() << adjustBox_ << ComputeBtn() << ClearBtn() << CopyResultsBtn()
+          << addTestBtn_ << removeTestBtn_ << saveBatteryBtn_ << openBatteryBtn_ << wholeProfileFld_
           << deviationsTable_ << pairsTable_;
     return order;
 }
@@ -607,7 +601,7 @@ QLineEdit* ProfileWnd::entryField(const EntryId& entry) const {
     return correlationForEveryPairFld_;
 }
 
-void ProfileWnd::ComputeBtn_Action() {
+void ProfileWnd::compute() {
     const Typed typed = typedTexts();
     const auto outcome = pf::computeProfile(typed.texts, options());
     if (const auto* refusal = std::get_if<pf::Refusal>(&outcome)) {
@@ -690,11 +684,7 @@ void ProfileWnd::showResults(const pf::Results& results) {
     pairsNote_->setText(fromStd(texts.pairNote) + QLatin1Char('.'));
     pairsTable_->setAccessibleDescription(pairsNote_->text());
     const QString line = fromStd(texts.wholeProfile);
-    // Always shown whole: the field grows when its text needs more room.
-    wholeProfileFld_->setMinimumWidth(std::max(wholeProfileFld_->minimumWidth(),
-                                               design::widthToShowWhole(wholeProfileFld_, line)));
-    wholeProfileFld_->setText(line);
-    wholeProfileFld_->setCursorPosition(0);
+    showWhole(wholeProfileFld_, line);
 
     ProfileChart::Profile profile{{},
                                   results.personMean,
@@ -722,16 +712,12 @@ void ProfileWnd::clearResults() {
     chart_->clear(fromStd(pf::emptyChartDescription()));
 }
 
-void ProfileWnd::ClearBtn_Action() {
+void ProfileWnd::clearForNextPerson() {
     for (const TestRow& row : rows_) {
         row.score->clear();
     }
     clearResults();
     rows_.front().score->setFocus(Qt::OtherFocusReason);
-}
-
-void ProfileWnd::CopyResultsBtn_Action() {
-    QApplication::clipboard()->setText(resultsReport());
 }
 
 QString ProfileWnd::resultsReport() const {

@@ -39,9 +39,6 @@ class ProfileWnd : public ToolWnd {
     QComboBox* ScaleBox() const { return scaleBox_; }
     QCheckBox* SameCorrelationBox() const { return sameCorrelationBox_; }
     QCheckBox* AdjustBox() const { return adjustBox_; }
-    QPushButton* ComputeBtn() const { return computeBtn_; }
-    QPushButton* ClearBtn() const { return clearBtn_; }
-    QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
     QPushButton* AddTestBtn() const { return addTestBtn_; }
     QPushButton* RemoveTestBtn() const { return removeTestBtn_; }
     QPushButton* SaveBatteryBtn() const { return saveBatteryBtn_; }
@@ -51,10 +48,7 @@ class ProfileWnd : public ToolWnd {
     QLineEdit* WholeProfileFld() const { return wholeProfileFld_; }
     ProfileChart* Chart() const { return chart_; }
 
-    // The handlers of the buttons; Return and Enter in an entry compute, Escape clears.
-    void ComputeBtn_Action();
-    void ClearBtn_Action();
-    void CopyResultsBtn_Action();
+    // The handlers of the buttons that change the battery.
     void AddTestBtn_Action();
     void RemoveTestBtn_Action();
     void SaveBatteryBtn_Action();
@@ -63,16 +57,17 @@ class ProfileWnd : public ToolWnd {
     // Takes the battery from the file, or leaves the window exactly as it was and says what is
     // wrong with the file; true when it was taken.
     bool openBattery(const QString& path);
-    // What Copy Results puts on the clipboard: the scale, the tests with their scores and
-    // reliabilities, both tables as tab-separated rows under a header row, and the line of the
-    // whole profile.
-    QString resultsReport() const;
+    // The scale, the tests with their scores and reliabilities, both tables as tab-separated rows
+    // under a header row, and the line of the whole profile.
+    QString resultsReport() const override;
 
     QSize sizeHint() const override;
 
   protected:
-    void compute() override { ComputeBtn_Action(); }
-    void clearForNextPerson() override { ClearBtn_Action(); }
+    // Fills the tables, the line and the chart, or refuses the entries.
+    void compute() override;
+    // Empties the scores and the results; the battery stays.
+    void clearForNextPerson() override;
 
   private:
     struct TestRow {
@@ -133,9 +128,6 @@ class ProfileWnd : public ToolWnd {
     std::map<std::pair<int, int>, QLineEdit*> correlationFlds_;
     QList<QLabel*> matrixHeaders_;
     QCheckBox* adjustBox_ = nullptr;
-    QPushButton* computeBtn_ = nullptr;
-    QPushButton* clearBtn_ = nullptr;
-    QPushButton* copyResultsBtn_ = nullptr;
     QPushButton* addTestBtn_ = nullptr;
     QPushButton* removeTestBtn_ = nullptr;
     QPushButton* saveBatteryBtn_ = nullptr;

@@ -63,10 +63,6 @@ constexpr ClinicalDesign clinicalDesigns[] = {
 };
 static_assert(quorvel::rowsFollowEnumeration(clinicalDesigns, &ClinicalDesign::figure));
 
-std::string_view toView(const QByteArray& text) {
-    return {text.constData(), static_cast<std::size_t>(text.size())};
-}
-
 QStringList columnHeaders() {
     QStringList headers;
     for (const rc::Column column : quorvel::allOf<rc::Column>()) {
@@ -84,7 +80,7 @@ QStringList methodNames() {
 }
 
 // What each method assumes, and which reliability to enter.
-QString explanation() {
+QStringList explanation() {
     const char* lines[] = {
         "<b>Jacobson-Truax</b> (1991) expects the first score again; its standard error, "
         "\u221a2\u00b7SD1\u00b7\u221a(1 \u2212 r), is measurement error alone.",
@@ -107,7 +103,7 @@ QString explanation() {
     for (const char* line : lines) {
         paragraphs.append(QString::fromUtf8(line));
     }
-    return paragraphs.join(QStringLiteral("<br>"));
+    return paragraphs;
 }
 
 QString spokenLabel(const char* label) {
@@ -129,9 +125,11 @@ void ReliableChangeWnd::CreateControls() {
     groups->addWidget(makeSamples(), 0, Qt::AlignTop);
     auto* window = new QVBoxLayout(this);
     window->addLayout(groups);
-    window->addWidget(makeButtons());
+    QHBoxLayout* buttons = makeResultButtons();
+    buttons->addStretch();
+    window->addLayout(buttons);
     window->addWidget(makeTable());
-    window->addWidget(makeExplanation());
+    window->addWidget(makeExplanation(explanation(), QStringLiteral("What the methods assume")));
     // The window takes what its controls need; a table that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
@@ -141,10 +139,6 @@ void ReliableChangeWnd::CreateControls() {
     }
     connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ReliableChangeWnd::clearResults);
     connect(higherIsBetterBox_, &QCheckBox::toggled, this, &ReliableChangeWnd::clearResults);
-    connect(computeBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::ComputeBtn_Action);
-    connect(clearBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::ClearBtn_Action);
-    connect(copyResultsBtn_, &QPushButton::clicked, this,
-            &ReliableChangeWnd::CopyResultsBtn_Action);
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
@@ -194,33 +188,12 @@ QWidget* ReliableChangeWnd::makeSamples() {
     return group;
 }
 
-QWidget* ReliableChangeWnd::makeButtons() {
-    auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    computeBtn_ = addButton(buttons, "ComputeBtn", QStringLiteral("&Compute"));
-    clearBtn_ = addButton(buttons, "ClearBtn", QStringLiteral("Cle&ar"));
-    copyResultsBtn_ = addButton(buttons, "CopyResultsBtn", QStringLiteral("Co&py Results"));
-    buttons->addStretch();
-    return row;
-}
-
 QWidget* ReliableChangeWnd::makeTable() {
     table_ = new ResultsTable(QStringLiteral("Results"), columnHeaders(), methodNames());
     table_->setObjectName(QStringLiteral("ResultsTable"));
     table_->setFigureColumns({rc::Column::ExpectedScore, rc::Column::StandardError,
                               rc::Column::ChangeIndex, rc::Column::P});
     return table_;
-}
-
-QWidget* ReliableChangeWnd::makeExplanation() {
-    auto* text = new QLabel(explanation());
-    text->setTextFormat(Qt::RichText);
-    text->setObjectName(QStringLiteral("ExplanationText"));
-    text->setAccessibleName(QStringLiteral("What the methods assume"));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return text;
 }
 
 // Tab goes down the retest's entries, the level and the check box, then down the samples'
@@ -233,19 +206,15 @@ QList<QWidget*> ReliableChangeWnd::tabOrder() const {
             order << LevelBox() << higherIsBetterBox_;
         }
     }
-    order << computeBtn_ << clearBtn_ << copyResultsBtn_ << table_;
+    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << table_;
     order.append(QList<QWidget*>(clinical_.begin(), clinical_.end()));
     return order;
 }
 
-void ReliableChangeWnd::ComputeBtn_Action() {
-    quorvel::EnumArray<Entry, QByteArray> typed;
-    rc::Texts texts;
-    for (const Entry entry : quorvel::allOf<Entry>()) {
-        typed[entry] = entryField(entry)->text().toUtf8();
-        texts[entry] = toView(typed[entry]);
-    }
-    const auto outcome = rc::computeReliableChange(texts, level(), higherIsBetterBox_->isChecked());
+void ReliableChangeWnd::compute() {
+    const TypedEntries<Entry> typed(entries_);
+    const auto outcome =
+        rc::computeReliableChange(typed.texts, level(), higherIsBetterBox_->isChecked());
     if (const auto* refusal = std::get_if<rc::Refusal>(&outcome)) {
         refuseAt(entryField(refusal->entry), fromStd(refusal->message));
         return;
@@ -265,14 +234,8 @@ void ReliableChangeWnd::showResults(const rc::Results& results) {
     }
     table_->setRows(rows);
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
-        QLineEdit* field = clinical_[figure];
-        const QString text =
-            texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString();
-        // Always shown whole: a field grows when its text needs more room.
-        field->setMinimumWidth(
-            std::max(field->minimumWidth(), design::widthToShowWhole(field, text)));
-        field->setText(text);
-        field->setCursorPosition(0);
+        showWhole(clinical_[figure],
+                  texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString());
     }
 }
 
@@ -283,15 +246,11 @@ void ReliableChangeWnd::clearResults() {
     }
 }
 
-void ReliableChangeWnd::ClearBtn_Action() {
+void ReliableChangeWnd::clearForNextPerson() {
     entryField(Entry::FirstScore)->clear();
     entryField(Entry::SecondScore)->clear();
     clearResults();
     entryField(Entry::FirstScore)->setFocus(Qt::OtherFocusReason);
-}
-
-void ReliableChangeWnd::CopyResultsBtn_Action() {
-    QApplication::clipboard()->setText(resultsReport());
 }
 
 QString ReliableChangeWnd::resultsReport() const {

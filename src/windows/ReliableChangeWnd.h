@@ -25,31 +25,23 @@ class ReliableChangeWnd : public ToolWnd {
     QLineEdit* clinicalField(Clinical figure) const { return clinical_[figure]; }
     QCheckBox* HigherIsBetterBox() const { return higherIsBetterBox_; }
     ResultsTable* Table() const { return table_; }
-    QPushButton* ComputeBtn() const { return computeBtn_; }
-    QPushButton* ClearBtn() const { return clearBtn_; }
-    QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
 
-    // The handlers of the three buttons; Return and Enter in an entry compute, Escape clears.
-    void ComputeBtn_Action();
-    void ClearBtn_Action();
-    void CopyResultsBtn_Action();
-
-    // What Copy Results puts on the clipboard: each filled entry, the level and the direction
-    // as "name: value" lines, then the table as tab-separated rows under a header row, then the
-    // figures of the clinical samples, each part after an empty line.
-    QString resultsReport() const;
+    // Each filled entry, the level and the direction as "name: value" lines, then the table as
+    // tab-separated rows under a header row, then the figures of the clinical samples, each part
+    // after an empty line.
+    QString resultsReport() const override;
 
   protected:
-    void compute() override { ComputeBtn_Action(); }
-    void clearForNextPerson() override { ClearBtn_Action(); }
+    // Shows the results, or refuses the entries.
+    void compute() override;
+    // Empties the two scores and the results, and puts the cursor into the first score.
+    void clearForNextPerson() override;
 
   private:
     void CreateControls();
     QWidget* makeEntries();
     QWidget* makeSamples();
-    QWidget* makeButtons();
     QWidget* makeTable();
-    QWidget* makeExplanation();
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::reliablechange::Results& results);
     void clearResults();
@@ -58,7 +50,4 @@ class ReliableChangeWnd : public ToolWnd {
     quorvel::EnumArray<Clinical, QLineEdit*> clinical_{};
     QCheckBox* higherIsBetterBox_ = nullptr;
     ResultsTable* table_ = nullptr;
-    QPushButton* computeBtn_ = nullptr;
-    QPushButton* clearBtn_ = nullptr;
-    QPushButton* copyResultsBtn_ = nullptr;
 };

@@ -5,8 +5,6 @@
 #include "Instances.h"
 #include "quorvel_facts.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -63,12 +61,8 @@ constexpr ResultDesign resultDesigns[] = {
 };
 static_assert(quorvel::rowsFollowEnumeration(resultDesigns, &ResultDesign::result));
 
-std::string_view toView(const QByteArray& text) {
-    return {text.constData(), static_cast<std::size_t>(text.size())};
-}
-
 // What each result means, one line each, and what they all assume.
-QString explanation() {
+QStringList explanation() {
     const char* lines[] = {
         "<b>Reliability of the difference</b>: the share of the spread of differences that is "
         "true difference rather than measurement error.",
@@ -94,7 +88,7 @@ QString explanation() {
     for (const char* line : lines) {
         paragraphs.append(QString::fromUtf8(line));
     }
-    return paragraphs.join(QStringLiteral("<br>"));
+    return paragraphs;
 }
 
 } // namespace
@@ -113,8 +107,10 @@ void ScoreDifferenceWnd::CreateControls() {
     columns->addWidget(makeResults());
     auto* window = new QVBoxLayout(this);
     window->addLayout(columns);
-    window->addWidget(makeButtons());
-    window->addWidget(makeExplanation());
+    QHBoxLayout* buttons = makeResultButtons();
+    buttons->addStretch();
+    window->addLayout(buttons);
+    window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
     // The window takes what its controls need; a result that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
@@ -123,10 +119,6 @@ void ScoreDifferenceWnd::CreateControls() {
         connect(entry, &QLineEdit::textEdited, this, &ScoreDifferenceWnd::clearResults);
     }
     connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ScoreDifferenceWnd::clearResults);
-    connect(computeBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::ComputeBtn_Action);
-    connect(clearBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::ClearBtn_Action);
-    connect(copyResultsBtn_, &QPushButton::clicked, this,
-            &ScoreDifferenceWnd::CopyResultsBtn_Action);
 }
 
 QWidget* ScoreDifferenceWnd::makeEntries() {
@@ -162,27 +154,6 @@ QWidget* ScoreDifferenceWnd::makeResults() {
     return group;
 }
 
-QWidget* ScoreDifferenceWnd::makeButtons() {
-    auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    computeBtn_ = addButton(buttons, "ComputeBtn", QStringLiteral("&Compute"));
-    clearBtn_ = addButton(buttons, "ClearBtn", QStringLiteral("Cle&ar"));
-    copyResultsBtn_ = addButton(buttons, "CopyResultsBtn", QStringLiteral("Co&py Results"));
-    buttons->addStretch();
-    return row;
-}
-
-QWidget* ScoreDifferenceWnd::makeExplanation() {
-    auto* text = new QLabel(explanation());
-    text->setTextFormat(Qt::RichText);
-    text->setObjectName(QStringLiteral("ExplanationText"));
-    text->setAccessibleName(QStringLiteral("What the results mean"));
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return text;
-}
-
 // The coefficients the user has just typed into the calculator, if any.
 void ScoreDifferenceWnd::takeCoefficientsFromCalculator() {
     const ControlWnd* calculator = implicit::openControlWnd();
@@ -197,7 +168,7 @@ void ScoreDifferenceWnd::takeCoefficientsFromCalculator() {
 // Tab goes down the entries and the level, then to the buttons, then to the results.
 QList<QWidget*> ScoreDifferenceWnd::tabOrder() const {
     QList<QWidget*> order(entries_.begin(), entries_.end());
-    order << LevelBox() << computeBtn_ << clearBtn_ << copyResultsBtn_;
+    order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn();
     order.append(QList<QWidget*>(results_.begin(), results_.end()));
     return order;
 }
@@ -210,14 +181,9 @@ QWidget* ScoreDifferenceWnd::firstEmptyEntry() const {
     return empty != entries_.end() ? *empty : entries_[Entry::Rxx];
 }
 
-void ScoreDifferenceWnd::ComputeBtn_Action() {
-    quorvel::EnumArray<Entry, QByteArray> typed;
-    sd::Texts texts;
-    for (const Entry entry : quorvel::allOf<Entry>()) {
-        typed[entry] = entryField(entry)->text().toUtf8();
-        texts[entry] = toView(typed[entry]);
-    }
-    const auto outcome = sd::computeScoreDifference(texts, level());
+void ScoreDifferenceWnd::compute() {
+    const TypedEntries<Entry> typed(entries_);
+    const auto outcome = sd::computeScoreDifference(typed.texts, level());
     if (const auto* refusal = std::get_if<sd::Refusal>(&outcome)) {
         refuseAt(entryField(refusal->entry), fromStd(refusal->message));
         return;
@@ -228,14 +194,8 @@ void ScoreDifferenceWnd::ComputeBtn_Action() {
 void ScoreDifferenceWnd::showResults(const sd::Results& results) {
     const sd::DisplayTexts texts = sd::formatResults(results);
     for (const Result result : quorvel::allOf<Result>()) {
-        QLineEdit* field = resultField(result);
         const auto& shown = texts[result];
-        const QString text = shown ? QString::fromStdString(*shown) : QString();
-        // Always shown whole: a field grows when its text needs more room.
-        field->setMinimumWidth(
-            std::max(field->minimumWidth(), design::widthToShowWhole(field, text)));
-        field->setText(text);
-        field->setCursorPosition(0);
+        showWhole(resultField(result), shown ? QString::fromStdString(*shown) : QString());
     }
 }
 
@@ -245,15 +205,11 @@ void ScoreDifferenceWnd::clearResults() {
     }
 }
 
-void ScoreDifferenceWnd::ClearBtn_Action() {
+void ScoreDifferenceWnd::clearForNextPerson() {
     entryField(Entry::ScoreX)->clear();
     entryField(Entry::ScoreY)->clear();
     clearResults();
     entryField(Entry::ScoreX)->setFocus(Qt::OtherFocusReason);
-}
-
-void ScoreDifferenceWnd::CopyResultsBtn_Action() {
-    QApplication::clipboard()->setText(resultsReport());
 }
 
 QString ScoreDifferenceWnd::resultsReport() const {

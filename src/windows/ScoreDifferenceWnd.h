@@ -21,29 +21,20 @@ class ScoreDifferenceWnd : public ToolWnd {
 
     QLineEdit* entryField(Entry entry) const { return entries_[entry]; }
     QLineEdit* resultField(Result result) const { return results_[result]; }
-    QPushButton* ComputeBtn() const { return computeBtn_; }
-    QPushButton* ClearBtn() const { return clearBtn_; }
-    QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
 
-    // The handlers of the three buttons; Return and Enter in an entry compute, Escape clears.
-    void ComputeBtn_Action();
-    void ClearBtn_Action();
-    void CopyResultsBtn_Action();
-
-    // What Copy Results puts on the clipboard: each entry and each shown result on a line of
-    // its own, "name: value".
-    QString resultsReport() const;
+    // Each entry and each shown result on a line of its own, "name: value".
+    QString resultsReport() const override;
 
   protected:
-    void compute() override { ComputeBtn_Action(); }
-    void clearForNextPerson() override { ClearBtn_Action(); }
+    // Shows the results, or refuses the entries.
+    void compute() override;
+    // Empties the scores and the results, and puts the cursor into the first score.
+    void clearForNextPerson() override;
 
   private:
     void CreateControls();
     QWidget* makeEntries();
     QWidget* makeResults();
-    QWidget* makeButtons();
-    QWidget* makeExplanation();
     void takeCoefficientsFromCalculator();
     QWidget* firstEmptyEntry() const;
     QList<QWidget*> tabOrder() const;
@@ -52,7 +43,4 @@ class ScoreDifferenceWnd : public ToolWnd {
 
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Result, QLineEdit*> results_{};
-    QPushButton* computeBtn_ = nullptr;
-    QPushButton* clearBtn_ = nullptr;
-    QPushButton* copyResultsBtn_ = nullptr;
 };

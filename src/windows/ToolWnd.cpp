@@ -6,6 +6,8 @@
 #include "RefusalBox.h"
 #include "formatting.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -145,8 +149,36 @@ QPushButton* ToolWnd::addButton(QHBoxLayout* row, const char* objectName, const 
     return button;
 }
 
+QHBoxLayout* ToolWnd::makeResultButtons() {
+    auto* row = new QHBoxLayout;
+    computeBtn_ = addButton(row, "ComputeBtn", QStringLiteral("&Compute"));
+    clearBtn_ = addButton(row, "ClearBtn", QStringLiteral("Cle&ar"));
+    copyResultsBtn_ = addButton(row, "CopyResultsBtn", QStringLiteral("Co&py Results"));
+    connect(computeBtn_, &QPushButton::clicked, this, [this] { compute(); });
+    connect(clearBtn_, &QPushButton::clicked, this, [this] { clearForNextPerson(); });
+    connect(copyResultsBtn_, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(resultsReport()); });
+    return row;
+}
+
+QLabel* ToolWnd::makeExplanation(const QStringList& paragraphs, const QString& accessibleName) {
+    auto* text = new QLabel(paragraphs.join(QStringLiteral("<br>")));
+    text->setTextFormat(Qt::RichText);
+    text->setObjectName(QStringLiteral("ExplanationText"));
+    text->setAccessibleName(accessibleName);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return text;
+}
+
 void ToolWnd::computeOnReturn(QWidget* control) {
     control->installEventFilter(this);
+}
+
+void ToolWnd::showWhole(QLineEdit* field, const QString& text) {
+    field->setMinimumWidth(std::max(field->minimumWidth(), design::widthToShowWhole(field, text)));
+    field->setText(text);
+    field->setCursorPosition(0);
 }
 
 void ToolWnd::refuseAt(QWidget* entry, const QString& message) {

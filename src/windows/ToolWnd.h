@@ -1,16 +1,20 @@
 #pragma once
 
 #include "distributions.h"
+#include "enumarray.h"
 #include "numbers.h"
 
+#include <QByteArray>
+#include <QLineEdit>
 #include <QWidget>
+
+#include <string_view>
 
 class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // What the windows of the Tools menu share: a white window of its own, entries that take only
@@ -23,12 +27,20 @@ class ToolWnd : public QWidget {
 
   public:
     QComboBox* LevelBox() const { return levelBox_; }
+    QPushButton* ComputeBtn() const { return computeBtn_; }
+    QPushButton* ClearBtn() const { return clearBtn_; }
+    QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
+
+    // What Copy Results puts on the clipboard: the entries as "name: value" lines and the
+    // results, ready for a report.
+    virtual QString resultsReport() const = 0;
 
   protected:
     // `className` names the window to assistive technology and to tests.
     ToolWnd(const QString& className, const QString& title);
 
-    // What Return and Enter do from an entry or the level, and what Escape does.
+    // What Compute, Return and Enter do (from an entry or the level), and what Clear and Escape
+    // do.
     virtual void compute() = 0;
     virtual void clearForNextPerson() = 0;
 
@@ -57,9 +69,16 @@ class ToolWnd : public QWidget {
     quorvel::Level level() const;
     // A push button that takes Return when it has the focus, as in a dialog.
     QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& text);
+    // The buttons Compute, Clear and Copy Results in a row, for the window to place.
+    QHBoxLayout* makeResultButtons();
+    // A few lines under the results on what they mean; `paragraphs` in rich text.
+    QLabel* makeExplanation(const QStringList& paragraphs, const QString& accessibleName);
     // Return and Enter compute from `control`, which is not an entry.
     void computeOnReturn(QWidget* control);
 
+    // Shows `text` in a read-only field of results, whole: the field grows when it needs more
+    // room.
+    static void showWhole(QLineEdit* field, const QString& text);
     // Shows the message, then puts the cursor into `entry`.
     void refuseAt(QWidget* entry, const QString& message);
     // Tab goes through `controls` in this order.
@@ -74,7 +93,29 @@ class ToolWnd : public QWidget {
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
 
     QComboBox* levelBox_ = nullptr;
+    QPushButton* computeBtn_ = nullptr;
+    QPushButton* clearBtn_ = nullptr;
+    QPushButton* copyResultsBtn_ = nullptr;
 };
 
 // The words a window shows for a text of the core.
 QString fromStd(std::string_view text);
+
+// What the entries hold, as the core reads it: their texts in UTF-8, kept while `texts` is used.
+template <typename Entry> class TypedEntries {
+  public:
+    explicit TypedEntries(const quorvel::EnumArray<Entry, QLineEdit*>& fields) {
+        for (const Entry entry : quorvel::allOf<Entry>()) {
+            bytes_[entry] = fields[entry]->text().toUtf8();
+            texts[entry] = {bytes_[entry].constData(),
+                            static_cast<std::size_t>(bytes_[entry].size())};
+        }
+    }
+    TypedEntries(const TypedEntries&) = delete;
+    TypedEntries& operator=(const TypedEntries&) = delete;
+
+    quorvel::EnumArray<Entry, std::string_view> texts;
+
+  private:
+    quorvel::EnumArray<Entry, QByteArray> bytes_;
+};

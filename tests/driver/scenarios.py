@@ -501,12 +501,47 @@ Frequency of such a difference: 29.2 %
 Interval of the true difference: -2.58 to 23.25"""
 
 
-def open_score_difference(program, keys=("ctrl+shift+d",)):
+# The windows of the Tools menu: the fact that holds each one's title, and its shortcut.
+TOOL_WINDOWS = {
+    "score_difference": ("score_difference_title", "ctrl+shift+d"),
+    "reliable_change": ("reliable_change_title", "ctrl+shift+r"),
+    "profile": ("profile_title", "ctrl+shift+p"),
+}
+
+
+def open_tool_window(program, window, keys=None):
+    """Opens a Tools window by its shortcut (or the keys given) and waits for its focus."""
+    title_fact, shortcut = TOOL_WINDOWS[window]
     since = program.session.event_count()
-    program.session.key(*keys)
-    window = program.wait_for_window(program.facts["score_difference_title"], since)
-    program.wait_for_focus(window, "the Score Difference window")
-    return window
+    program.session.key(*(keys or (shortcut,)))
+    opened = program.wait_for_window(program.facts[title_fact], since)
+    program.wait_for_focus(opened, f"the {program.facts[title_fact]} window")
+    return opened
+
+
+def open_score_difference(program, keys=None):
+    return open_tool_window(program, "score_difference", keys)
+
+
+def close_with_ctrl_w(program, window, name):
+    """Ctrl+W closes a Tools window, and the calculator stays."""
+    session = program.session
+    session.key("ctrl+w")
+    session.wait_until("the window to close", lambda: session.is_gone(window))
+    if not program.running() or not session.is_viewable(program.calculator):
+        raise Failure(f"the calculator closed with the {name} window")
+
+
+def through_screen_reader(program, start, window, use):
+    """A Tools window as a screen reader finds and uses it: `use` does it through AT-SPI."""
+    program.begin(start())
+    give_way_by_key(program)
+    program.wait_out_the_splash_timer()
+    open_tool_window(program, window)
+    use()
+    program.session.expect_bells("the screen reader's presses", 0)
+    program.session.close(program.calculator)
+    program.expect_exit(0)
 
 
 def copy_results(program):
@@ -572,10 +607,7 @@ def score_difference(program, start):
     session.expect_bells("the refusal", 0)
 
     log("Ctrl+W closes the window; the Tools menu makes a fresh one")
-    session.key("ctrl+w")
-    session.wait_until("the window to close", lambda: session.is_gone(window))
-    if not program.running() or not session.is_viewable(program.calculator):
-        raise Failure("the calculator closed with the Score Difference window")
+    close_with_ctrl_w(program, window, "Score Difference")
     program.bring_calculator_forward()
     open_score_difference(program, keys=("alt+t", "s"))
     expect_equal("the entries of a fresh window", copy_results(program),
@@ -614,14 +646,9 @@ def keypad_decimal_key(program, start):
 def score_difference_screen_reader(program, start):
     """The Score Difference window as a screen reader sees and uses it, through AT-SPI."""
     import atspi
-    program.begin(start())
-    give_way_by_key(program)
-    program.wait_out_the_splash_timer()
-    open_score_difference(program)
-    atspi.use_score_difference(program.facts, program.platform.patience, program.session)
-    program.session.expect_bells("the screen reader's presses", 0)
-    program.session.close(program.calculator)
-    program.expect_exit(0)
+    facts, patience, session = program.facts, program.platform.patience, program.session
+    through_screen_reader(program, start, "score_difference",
+                          lambda: atspi.use_score_difference(facts, patience, session))
 
 
 # The worked example of the Profile window, as Copy Results puts it on the clipboard.
@@ -679,11 +706,7 @@ def copied_at_last(program, description, expected):
 
 
 def open_profile(program):
-    since = program.session.event_count()
-    program.session.key("ctrl+shift+p")
-    window = program.wait_for_window(program.facts["profile_title"], since)
-    program.wait_for_focus(window, "the Profile window")
-    return window
+    return open_tool_window(program, "profile")
 
 
 def type_profile(program):
@@ -779,10 +802,7 @@ def profile(program, start):
     session.expect_bells("saving and opening the battery", 0)
 
     log("Ctrl+W closes the window, and the calculator stays")
-    session.key("ctrl+w")
-    session.wait_until("the window to close", lambda: session.is_gone(window))
-    if not program.running() or not session.is_viewable(program.calculator):
-        raise Failure("the calculator closed with the Profile window")
+    close_with_ctrl_w(program, window, "Profile")
     session.close(program.calculator)
     program.expect_exit(0)
 
@@ -791,14 +811,9 @@ def profile(program, start):
 def profile_screen_reader(program, start):
     """The Profile window as a screen reader finds and uses it, through AT-SPI."""
     import atspi
-    program.begin(start())
-    give_way_by_key(program)
-    program.wait_out_the_splash_timer()
-    open_profile(program)
-    atspi.use_profile(program.facts, program.platform.patience, program.session)
-    program.session.expect_bells("the screen reader's presses", 0)
-    program.session.close(program.calculator)
-    program.expect_exit(0)
+    facts, patience, session = program.facts, program.platform.patience, program.session
+    through_screen_reader(program, start, "profile",
+                          lambda: atspi.use_profile(facts, patience, session))
 
 
 @scenario("wine")
@@ -891,11 +906,7 @@ CHANGE_REPORT = "\n".join((
 
 
 def open_reliable_change(program):
-    since = program.session.event_count()
-    program.session.key("ctrl+shift+r")
-    window = program.wait_for_window(program.facts["reliable_change_title"], since)
-    program.wait_for_focus(window, "the Reliable Change window")
-    return window
+    return open_tool_window(program, "reliable_change")
 
 
 @scenario()
@@ -945,10 +956,7 @@ def reliable_change(program, start):
     session.expect_bells("the refusal", 0)
 
     log("Ctrl+W closes the window, and the calculator stays")
-    session.key("ctrl+w")
-    session.wait_until("the window to close", lambda: session.is_gone(window))
-    if not program.running() or not session.is_viewable(program.calculator):
-        raise Failure("the calculator closed with the Reliable Change window")
+    close_with_ctrl_w(program, window, "Reliable Change")
     session.close(program.calculator)
     program.expect_exit(0)
 
@@ -957,11 +965,6 @@ def reliable_change(program, start):
 def reliable_change_screen_reader(program, start):
     """The Reliable Change window as a screen reader finds and uses it, through AT-SPI."""
     import atspi
-    program.begin(start())
-    give_way_by_key(program)
-    program.wait_out_the_splash_timer()
-    open_reliable_change(program)
-    atspi.use_reliable_change(program.facts, program.platform.patience)
-    program.session.expect_bells("the screen reader's presses", 0)
-    program.session.close(program.calculator)
-    program.expect_exit(0)
+    facts, patience = program.facts, program.platform.patience
+    through_screen_reader(program, start, "reliable_change",
+                          lambda: atspi.use_reliable_change(facts, patience))

@@ -276,7 +276,8 @@ def windows_processes(prefix):
 
 def process_id(prefix, windows_name):
     """The Windows process id of the running program of that name."""
-    ids = [pid for name, pid, _ in windows_processes(prefix) if name.lower() == windows_name.lower()]
+    ids = [pid for name, pid, _ in windows_processes(prefix)
+           if name.lower() == windows_name.lower()]
     if len(ids) != 1:
         raise Failure(f"{len(ids)} processes named {windows_name} run, not one")
     return ids[0]

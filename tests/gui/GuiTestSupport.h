@@ -85,6 +85,17 @@ template <typename Window> QList<Window*> openWindows() {
     return found;
 }
 
+// A window of the Tools menu, opened by its shortcut (Ctrl+Shift and `initial`) pressed in the
+// calculator as a person would; null unless exactly one such window opened and became active.
+template <typename Window> Window* openToolWindow(QWidget* calculator, Qt::Key initial) {
+    QTest::keyClick(calculator->windowHandle(), initial, Qt::ControlModifier | Qt::ShiftModifier);
+    const QList<Window*> open = openWindows<Window>();
+    if (open.size() != 1 || !QTest::qWaitForWindowActive(open.front())) {
+        return nullptr;
+    }
+    return open.front();
+}
+
 // The object name of the widget with the keyboard focus, or nothing.
 QString focusedName();
 

@@ -198,18 +198,8 @@ void TestProfile::cleanup() {
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
 
-// The menu's shortcut, pressed in the calculator as a person would.
 ProfileWnd* TestProfile::openFromMenu() {
-    QTest::keyClick(calculator_->windowHandle(), Qt::Key_P,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-    const QList<ProfileWnd*> open = guitest::openWindows<ProfileWnd>();
-    if (open.size() != 1) {
-        return nullptr;
-    }
-    window_ = open.front();
-    if (!QTest::qWaitForWindowActive(window_)) {
-        return nullptr;
-    }
+    window_ = guitest::openToolWindow<ProfileWnd>(calculator_, Qt::Key_P);
     return window_;
 }
 

@@ -109,18 +109,8 @@ void TestReliableChange::cleanup() {
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
 
-// The menu's shortcut, pressed in the calculator as a person would.
 ReliableChangeWnd* TestReliableChange::openFromMenu() {
-    QTest::keyClick(calculator_->windowHandle(), Qt::Key_R,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-    const QList<ReliableChangeWnd*> open = guitest::openWindows<ReliableChangeWnd>();
-    if (open.size() != 1) {
-        return nullptr;
-    }
-    window_ = open.front();
-    if (!QTest::qWaitForWindowActive(window_)) {
-        return nullptr;
-    }
+    window_ = guitest::openToolWindow<ReliableChangeWnd>(calculator_, Qt::Key_R);
     return window_;
 }
 

@@ -102,18 +102,8 @@ void TestScoreDifference::cleanup() {
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
 
-// The menu's shortcut, pressed in the calculator as a person would.
 ScoreDifferenceWnd* TestScoreDifference::openFromMenu() {
-    QTest::keyClick(calculator_->windowHandle(), Qt::Key_D,
-                    Qt::ControlModifier | Qt::ShiftModifier);
-    const QList<ScoreDifferenceWnd*> open = guitest::openWindows<ScoreDifferenceWnd>();
-    if (open.size() != 1) {
-        return nullptr;
-    }
-    window_ = open.front();
-    if (!QTest::qWaitForWindowActive(window_)) {
-        return nullptr;
-    }
+    window_ = guitest::openToolWindow<ScoreDifferenceWnd>(calculator_, Qt::Key_D);
     return window_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "profile_checks.h"
 
+#include "check_support.h"
 #include "exact_text.h"
 #include "formatting.h"
 #include "profile.h"
@@ -25,6 +26,13 @@
 #include <vector>
 
 namespace {
+
+using fuzzcheck::expectedAlpha;
+using fuzzcheck::expectedPercent;
+using fuzzcheck::isDigit;
+using fuzzcheck::looksLikeNumber;
+using fuzzcheck::readBack;
+using fuzzcheck::spacingAt;
 
 namespace pf = quorvel::profile;
 using pf::EntryId;
@@ -77,23 +85,6 @@ Case split(std::string_view input) {
 }
 
 // ---- this file's own reading of the entries ---------------------------------------------------
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool looksLikeNumber(std::string_view text) {
-    if (text.starts_with('-')) {
-        text.remove_prefix(1);
-    }
-    const auto digits = std::count_if(text.begin(), text.end(), isDigit);
-    const auto points = std::count(text.begin(), text.end(), '.');
-    return digits > 0 && points <= 1 && digits + points == static_cast<long>(text.size());
-}
-
-double readBack(std::string_view text) {
-    return std::strtod(std::string(text).c_str(), nullptr);
-}
 
 std::string trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') {

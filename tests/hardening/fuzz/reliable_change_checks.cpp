@@ -7,6 +7,7 @@
 
 #include "reliable_change_checks.h"
 
+#include "check_support.h"
 #include "distributions.h"
 #include "exact_text.h"
 #include "formatting.h"
@@ -27,6 +28,13 @@
 
 namespace {
 
+using fuzzcheck::expectedAlpha;
+using fuzzcheck::expectedPercent;
+using fuzzcheck::isDigit;
+using fuzzcheck::looksLikeNumber;
+using fuzzcheck::readBack;
+using fuzzcheck::spacingAt;
+
 namespace rc = quorvel::reliablechange;
 using quorvel::Level;
 using rc::Entry;
@@ -45,19 +53,6 @@ struct Case {
     bool higherIsBetter;
 };
 
-// The alpha of each level, written here rather than taken from the computation.
-double expectedAlpha(Level level) {
-    switch (level) {
-    case Level::Ninety:
-        return 0.10;
-    case Level::NinetyFive:
-        return 0.05;
-    case Level::NinetyNine:
-        break;
-    }
-    return 0.01;
-}
-
 [[noreturn]] void violated(const char* what, const Case& input, const std::string& detail = {}) {
     std::fprintf(stderr, "violated (reliable change): %s\n", what);
     for (std::string_view text : input.texts) {
@@ -70,33 +65,6 @@ double expectedAlpha(Level level) {
         std::fprintf(stderr, "  %s\n", detail.c_str());
     }
     std::abort();
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Wholly an optional minus, then digits and at most one point, with at least one digit.
-bool looksLikeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
-    }
-    bool digit = false;
-    int points = 0;
-    for (char c : text) {
-        if (isDigit(c)) {
-            digit = true;
-        } else if (c == '.') {
-            ++points;
-        } else {
-            return false;
-        }
-    }
-    return digit && points <= 1;
-}
-
-double readBack(std::string_view text) {
-    return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 bool isSampleEntry(std::size_t index) {
@@ -268,11 +236,6 @@ int expectedDecimals(double smallerSd) {
                                        std::chars_format::scientific);
     const std::string text(buffer.data(), written.ptr);
     return 2 - std::atoi(text.c_str() + text.find('e') + 1);
-}
-
-double spacingAt(double value) {
-    const double magnitude = std::abs(value);
-    return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
 }
 
 // An optional minus, digits, a point and exactly `decimals` digits, not a negative zero, and

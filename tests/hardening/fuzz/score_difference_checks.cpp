@@ -6,6 +6,7 @@
 
 #include "score_difference_checks.h"
 
+#include "check_support.h"
 #include "exact_text.h"
 #include "formatting.h"
 #include "reliability.h"
@@ -23,6 +24,13 @@
 
 namespace {
 
+using fuzzcheck::expectedAlpha;
+using fuzzcheck::expectedPercent;
+using fuzzcheck::isDigit;
+using fuzzcheck::looksLikeNumber;
+using fuzzcheck::readBack;
+using fuzzcheck::spacingAt;
+
 namespace sd = quorvel::scoredifference;
 using quorvel::Level;
 using sd::Entry;
@@ -30,23 +38,6 @@ using sd::Entry;
 using sd::entryCount;
 using EntryTexts = std::array<std::string_view, entryCount>;
 constexpr std::size_t firstScaleEntry = 3; // the means, SDs and scores follow
-
-// The alpha of each level, written here rather than taken from the computation.
-double expectedAlpha(Level level) {
-    switch (level) {
-    case Level::Ninety:
-        return 0.10;
-    case Level::NinetyFive:
-        return 0.05;
-    case Level::NinetyNine:
-        break;
-    }
-    return 0.01;
-}
-
-int expectedPercent(Level level) {
-    return static_cast<int>(std::lround(100 * (1 - expectedAlpha(level))));
-}
 
 // The refusals' words come from the computation, each asked for by the entry this file expects
 // to be named, so that a message given for the wrong entry fails.
@@ -74,33 +65,6 @@ struct Case {
         std::fprintf(stderr, "  %s\n", detail.c_str());
     }
     std::abort();
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Wholly an optional minus, then digits and at most one point, with at least one digit.
-bool looksLikeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
-    }
-    bool digit = false;
-    int points = 0;
-    for (char c : text) {
-        if (isDigit(c)) {
-            digit = true;
-        } else if (c == '.') {
-            ++points;
-        } else {
-            return false;
-        }
-    }
-    return digit && points <= 1;
-}
-
-double readBack(std::string_view text) {
-    return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 bool hasScores(const Case& input) {
@@ -181,11 +145,6 @@ void checkTooLarge(const sd::Refusal& refusal, const Case& input, const Values& 
         violated("an entry of moderate size is called too large", input,
                  std::string(refusal.message));
     }
-}
-
-double spacingAt(double value) {
-    const double magnitude = std::abs(value);
-    return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
 }
 
 bool allDigits(std::string_view text) {
