@@ -1,6 +1,7 @@
 #include "AccessibleWindow.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
 
@@ -11,9 +12,30 @@ QSet<QString>& windowClasses() {
     return names;
 }
 
+constexpr char alertProperty[] = "quorvelAlert";
+
+class AccessibleAlert : public QAccessibleWidget {
+  public:
+    explicit AccessibleAlert(QLabel* label) : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 QAccessibleInterface* accessibleAsWindow(const QString& className, QObject* object) {
     if (object && object->isWidgetType() && windowClasses().contains(className)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* accessibleAsAlert(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel") && object && object->property(alertProperty).toBool()) {
+        return new AccessibleAlert(static_cast<QLabel*>(object));
     }
     return nullptr;
 }
@@ -27,4 +49,13 @@ void announceAsWindow(const QString& className) {
     }();
     Q_UNUSED(factoryInstalled);
     windowClasses().insert(className);
+}
+
+void announceAsAlert(QLabel* label) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleAsAlert);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    label->setProperty(alertProperty, true);
 }

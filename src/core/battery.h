@@ -7,6 +7,7 @@
 // Tests are counted from 0 here; the window and the messages count them from 1. A pair of tests
 // is written with its lower test first.
 
+#include "numbers.h"
 #include "refusal.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ inline constexpr int fewestTests = 2;
 inline constexpr int mostTests = 12;
 // The most characters a test's name may have, counted as the window's entry counts them (in
 // UTF-16 units: a character beyond U+FFFF counts twice).
-inline constexpr std::size_t longestName = 40;
+inline constexpr std::size_t longestName = testNameLength;
 
 struct TestPair {
     int first;

@@ -101,4 +101,13 @@ std::string formatLevel(Level level) {
     return std::to_string(percentOf(level)) + " %";
 }
 
+std::string formatAlpha(Level level) {
+    return withoutLeadingZero(formatFixed(alphaOf(level), 2));
+}
+
+std::string formatSignificance(double p, bool significant, Level level) {
+    const char* verdict = significant ? ", significant at the " : ", not significant at the ";
+    return formatP(p, alphaOf(level)) + verdict + formatAlpha(level) + " level";
+}
+
 } // namespace quorvel

@@ -38,4 +38,12 @@ std::string formatPercentage(double share);
 // "90 %", "95 %", "99 %".
 std::string formatLevel(Level level);
 
+// What the level leaves out, as reports name a level of significance: ".10", ".05", ".01".
+std::string formatAlpha(Level level);
+
+// A verdict in the APA way, at the level of significance: "p = .025, significant at the .05
+// level", "p = .059, not significant at the .05 level". `significant` is p < alphaOf(level),
+// which the p shown never contradicts.
+std::string formatSignificance(double p, bool significant, Level level);
+
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace quorvel {
@@ -130,6 +131,17 @@ std::string rangeMessage(std::string_view noun, std::string_view low, std::strin
             static_cast<char>(std::toupper(static_cast<unsigned char>(message.front())));
     }
     return message + " must range from " + std::string(low) + " to " + std::string(high);
+}
+
+bool looksLikeSlip(double score, double mean, double sd) {
+    // Halved, so that a score and a mean near the ends of the double range cannot overflow.
+    return std::abs(score / 2 - mean / 2) > (slipDistanceInSds / 2) * sd;
+}
+
+std::string slipMessage(std::string_view noun) {
+    return "The " + std::string(noun) + " lies more than " +
+           std::to_string(static_cast<int>(slipDistanceInSds)) +
+           " SDs from its mean: please check it";
 }
 
 } // namespace quorvel

@@ -11,6 +11,8 @@ namespace quorvel {
 
 // The most characters an entry of a number in a Tools window holds.
 inline constexpr std::size_t numberEntryLength = 10;
+// The most characters of a test's name ("Processing Speed Index" and longer).
+inline constexpr std::size_t testNameLength = 40;
 
 // Reads a text that is wholly an optional leading minus and digits with at most one decimal
 // point, with at least one digit (".5", "5.", "-.5"); anything else is no number. A number
@@ -41,6 +43,14 @@ std::string missingMessage(std::string_view noun);
 std::string notANumberMessage(std::string_view noun);
 std::string notPositiveMessage(std::string_view noun);
 std::string tooLargeMessage(std::string_view noun);
+// A score further than this many SDs from its mean is taken for a typing slip (1120 for 112):
+// not one person in a hundred million lies that far out.
+inline constexpr double slipDistanceInSds = 6.0;
+// Whether `score` lies more than slipDistanceInSds SDs from `mean`, for a finite mean and score
+// and an SD above 0; exactly that far is not a slip.
+bool looksLikeSlip(double score, double mean, double sd);
+// "The score on the first test lies more than 6 SDs from its mean: please check it"
+std::string slipMessage(std::string_view noun);
 // "SD of the first test must range from 0.00 to 1.00": the noun with a capital first letter.
 std::string rangeMessage(std::string_view noun, std::string_view low, std::string_view high);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 
 namespace quorvel::scoredifference {
 
@@ -105,6 +106,20 @@ std::optional<Refusal> checkFinite(const Values& values) {
          {Entry::MeanX, Entry::MeanY, Entry::SdX, Entry::SdY, Entry::ScoreX, Entry::ScoreY}) {
         if (!std::isfinite(values[entry])) {
             return refuse(entry, tooLargeMessage(nounOf(entry)));
+        }
+    }
+    return std::nullopt;
+}
+
+// Step 8: a score so far from its mean that it is most likely mistyped.
+std::optional<Refusal> checkSlips(const Values& values, bool withScores) {
+    if (!withScores) {
+        return std::nullopt;
+    }
+    for (const auto& [score, mean, sd] : {std::tuple{Entry::ScoreX, Entry::MeanX, Entry::SdX},
+                                          std::tuple{Entry::ScoreY, Entry::MeanY, Entry::SdY}}) {
+        if (looksLikeSlip(values[score], values[mean], values[sd])) {
+            return refuse(score, slipMessage(nounOf(score)));
         }
     }
     return std::nullopt;
@@ -258,12 +273,10 @@ Outcome<Results, Entry> computeScoreDifference(const Texts& texts, Level level) 
         return std::move(*refusal);
     }
     const bool withScores = !texts[Entry::ScoreX].empty();
+    if (auto refusal = checkSlips(values, withScores)) {
+        return std::move(*refusal);
+    }
     return computeFigures(values, withScores, level);
-}
-
-std::string formatSignificance(double p, bool significant, Level level) {
-    const char* verdict = significant ? ", significant at " : ", not significant at ";
-    return formatP(p, alphaOf(level)) + verdict + formatLevel(level);
 }
 
 std::string formatInterval(const std::optional<Interval>& interval, int decimals) {

@@ -15,7 +15,9 @@
 //   5. a correlation of exactly 1;
 //   6. an SD that is not above 0 (a positive SD too small for a double reads as 0);
 //   7. a figure too large for a double: a mean, SD or score beyond the double range, or a
-//      result that would overflow, names the mean, SD or score it is built from.
+//      result that would overflow, names the mean, SD or score it is built from;
+//   8. a score more than 6 SDs from its test's mean, most likely a slip (1120 for 112); the
+//      figures that would overflow are refused only after this step.
 
 #include "distributions.h"
 #include "enumarray.h"
@@ -112,8 +114,6 @@ std::optional<Interval> trueDifferenceInterval(double reliability, double sdOfDi
 // how far the difference lies from the mean difference, as the interval does.
 Outcome<Results, Entry> computeScoreDifference(const Texts& texts, Level level);
 
-// "p = .059, not significant at 95 %"
-std::string formatSignificance(double p, bool significant, Level level);
 // "-2.58 to 23.25", or the words of messages::noInterval.
 std::string formatInterval(const std::optional<Interval>& interval, int decimals);
 // The reliability as the calculator shows it, the figures in the tests' units with

@@ -205,7 +205,8 @@ struct ProfileWnd::Typed {
 };
 
 ProfileWnd::ProfileWnd()
-    : ToolWnd(QStringLiteral("ProfileWnd"), QString::fromUtf8(quorvel::facts::profileTitle)),
+    : ToolWnd(QStringLiteral("ProfileWnd"), QString::fromUtf8(quorvel::facts::profileTitle),
+              QStringLiteral(":/help/profile.html")),
       folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     CreateControls();
     setTestCount(firstTests);
@@ -601,11 +602,11 @@ QLineEdit* ProfileWnd::entryField(const EntryId& entry) const {
     return correlationForEveryPairFld_;
 }
 
-void ProfileWnd::compute() {
+void ProfileWnd::compute(WhenRefused whenRefused) {
     const Typed typed = typedTexts();
     const auto outcome = pf::computeProfile(typed.texts, options());
     if (const auto* refusal = std::get_if<pf::Refusal>(&outcome)) {
-        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        refuse(entryField(refusal->entry), fromStd(refusal->message), whenRefused);
         return;
     }
     showResults(std::get<pf::Results>(outcome));
@@ -718,6 +719,10 @@ void ProfileWnd::clearForNextPerson() {
     }
     clearResults();
     rows_.front().score->setFocus(Qt::OtherFocusReason);
+}
+
+bool ProfileWnd::hasResults() const {
+    return !wholeProfileFld_->text().isEmpty();
 }
 
 QString ProfileWnd::resultsReport() const {

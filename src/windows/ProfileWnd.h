@@ -60,12 +60,13 @@ class ProfileWnd : public ToolWnd {
     // The scale, the tests with their scores and reliabilities, both tables as tab-separated rows
     // under a header row, and the line of the whole profile.
     QString resultsReport() const override;
+    bool hasResults() const override;
 
     QSize sizeHint() const override;
 
   protected:
     // Fills the tables, the line and the chart, or refuses the entries.
-    void compute() override;
+    void compute(WhenRefused whenRefused) override;
     // Empties the scores and the results; the battery stays.
     void clearForNextPerson() override;
 
@@ -108,7 +109,7 @@ class ProfileWnd : public ToolWnd {
     QString testName(int test) const;
     void applyBattery(const quorvel::profile::Battery& battery);
     void showResults(const quorvel::profile::Results& results);
-    void clearResults();
+    void clearResults() override;
     QString lastFolder() const;
     void backFromDialog();
 

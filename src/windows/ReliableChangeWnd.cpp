@@ -114,7 +114,8 @@ QString spokenLabel(const char* label) {
 
 ReliableChangeWnd::ReliableChangeWnd()
     : ToolWnd(QStringLiteral("ReliableChangeWnd"),
-              QString::fromUtf8(quorvel::facts::reliableChangeTitle)) {
+              QString::fromUtf8(quorvel::facts::reliableChangeTitle),
+              QStringLiteral(":/help/reliable-change.html")) {
     CreateControls();
     open(entries_[Entry::FirstScore]);
 }
@@ -211,12 +212,12 @@ QList<QWidget*> ReliableChangeWnd::tabOrder() const {
     return order;
 }
 
-void ReliableChangeWnd::compute() {
+void ReliableChangeWnd::compute(WhenRefused whenRefused) {
     const TypedEntries<Entry> typed(entries_);
     const auto outcome =
         rc::computeReliableChange(typed.texts, level(), higherIsBetterBox_->isChecked());
     if (const auto* refusal = std::get_if<rc::Refusal>(&outcome)) {
-        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        refuse(entryField(refusal->entry), fromStd(refusal->message), whenRefused);
         return;
     }
     showResults(std::get<rc::Results>(outcome));
@@ -251,6 +252,10 @@ void ReliableChangeWnd::clearForNextPerson() {
     entryField(Entry::SecondScore)->clear();
     clearResults();
     entryField(Entry::FirstScore)->setFocus(Qt::OtherFocusReason);
+}
+
+bool ReliableChangeWnd::hasResults() const {
+    return !table_->isEmpty();
 }
 
 QString ReliableChangeWnd::resultsReport() const {

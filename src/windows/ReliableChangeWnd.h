@@ -30,10 +30,11 @@ class ReliableChangeWnd : public ToolWnd {
     // tab-separated rows under a header row, then the figures of the clinical samples, each part
     // after an empty line.
     QString resultsReport() const override;
+    bool hasResults() const override;
 
   protected:
     // Shows the results, or refuses the entries.
-    void compute() override;
+    void compute(WhenRefused whenRefused) override;
     // Empties the two scores and the results, and puts the cursor into the first score.
     void clearForNextPerson() override;
 
@@ -44,7 +45,7 @@ class ReliableChangeWnd : public ToolWnd {
     QWidget* makeTable();
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::reliablechange::Results& results);
-    void clearResults();
+    void clearResults() override;
 
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Clinical, QLineEdit*> clinical_{};

@@ -72,7 +72,7 @@ QStringList explanation() {
         "person's difference, \u221a(SDx\u00b2\u00b7(1 \u2212 Rxx) + SDy\u00b2\u00b7(1 "
         "\u2212 Ryy)).",
         "<b>Critical difference</b>: z \u00b7 standard error, the smallest difference that is "
-        "significant at the confidence level.",
+        "significant at the level of significance, 1 \u2212 the confidence level.",
         "<b>Significance</b> and <b>frequency</b> judge the difference d against the difference "
         "of the means, meanX \u2212 meanY (0 when the means are equal), not against 0.",
         "<b>Significance</b>: the two-sided chance p that measurement error alone makes a "
@@ -95,7 +95,8 @@ QStringList explanation() {
 
 ScoreDifferenceWnd::ScoreDifferenceWnd()
     : ToolWnd(QStringLiteral("ScoreDifferenceWnd"),
-              QString::fromUtf8(quorvel::facts::scoreDifferenceTitle)) {
+              QString::fromUtf8(quorvel::facts::scoreDifferenceTitle),
+              QStringLiteral(":/help/score-difference.html")) {
     CreateControls();
     takeCoefficientsFromCalculator();
     open(firstEmptyEntry());
@@ -110,6 +111,7 @@ void ScoreDifferenceWnd::CreateControls() {
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
     window->addLayout(buttons);
+    window->addWidget(makeStatusLine());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
     // The window takes what its controls need; a result that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
@@ -118,12 +120,16 @@ void ScoreDifferenceWnd::CreateControls() {
     for (QLineEdit* entry : entries_) {
         connect(entry, &QLineEdit::textEdited, this, &ScoreDifferenceWnd::clearResults);
     }
-    connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ScoreDifferenceWnd::clearResults);
 }
 
 QWidget* ScoreDifferenceWnd::makeEntries() {
     auto* group = new QGroupBox(QStringLiteral("Entries"));
     auto* form = new QFormLayout(group);
+    constexpr int nameLength = static_cast<int>(quorvel::testNameLength);
+    firstNameFld_ = addTextEntry(form, "FirstNameFld", QStringLiteral("Name of the first test:"),
+                                 QString(), nameLength);
+    secondNameFld_ = addTextEntry(form, "SecondNameFld", QStringLiteral("Name of the second test:"),
+                                  QString(), nameLength);
     for (const EntryDesign& design : entryDesigns) {
         entries_[design.entry] =
             addNumberEntry(form, design.name, QString::fromUtf8(design.label) + QLatin1Char(':'),
@@ -137,14 +143,13 @@ QWidget* ScoreDifferenceWnd::makeResults() {
     auto* group = new QGroupBox(QStringLiteral("Results"));
     auto* form = new QFormLayout(group);
     for (const ResultDesign& design : resultDesigns) {
-        auto* field = new QLineEdit;
-        field->setObjectName(QLatin1String(design.name));
-        field->setAccessibleName(QString::fromUtf8(design.label));
-        field->setReadOnly(true);
+        QLineEdit* field =
+            makeResultField(QLatin1String(design.name), QString::fromUtf8(design.label));
         // Room for the longest of the usual texts, with a little to spare.
         constexpr int breathingRoom = 8;
         field->setMinimumWidth(
-            design::widthToShowWhole(field, QStringLiteral("p = .000, not significant at 95 %")) +
+            design::widthToShowWhole(
+                field, QStringLiteral("p = .000, not significant at the .05 level")) +
             breathingRoom);
         auto* label = new QLabel(QString::fromUtf8(design.label) + QLatin1Char(':'));
         label->setBuddy(field);
@@ -167,7 +172,8 @@ void ScoreDifferenceWnd::takeCoefficientsFromCalculator() {
 
 // Tab goes down the entries and the level, then to the buttons, then to the results.
 QList<QWidget*> ScoreDifferenceWnd::tabOrder() const {
-    QList<QWidget*> order(entries_.begin(), entries_.end());
+    QList<QWidget*> order{firstNameFld_, secondNameFld_};
+    order.append(QList<QWidget*>(entries_.begin(), entries_.end()));
     order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn();
     order.append(QList<QWidget*>(results_.begin(), results_.end()));
     return order;
@@ -181,11 +187,11 @@ QWidget* ScoreDifferenceWnd::firstEmptyEntry() const {
     return empty != entries_.end() ? *empty : entries_[Entry::Rxx];
 }
 
-void ScoreDifferenceWnd::compute() {
+void ScoreDifferenceWnd::compute(WhenRefused whenRefused) {
     const TypedEntries<Entry> typed(entries_);
     const auto outcome = sd::computeScoreDifference(typed.texts, level());
     if (const auto* refusal = std::get_if<sd::Refusal>(&outcome)) {
-        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        refuse(entryField(refusal->entry), fromStd(refusal->message), whenRefused);
         return;
     }
     showResults(std::get<sd::Results>(outcome));
@@ -212,19 +218,59 @@ void ScoreDifferenceWnd::clearForNextPerson() {
     entryField(Entry::ScoreX)->setFocus(Qt::OtherFocusReason);
 }
 
+bool ScoreDifferenceWnd::hasResults() const {
+    return !resultField(Result::Reliability)->text().isEmpty();
+}
+
+// "Score on the first test" becomes "Score on VCI" once the first test has a name.
+QString ScoreDifferenceWnd::withTestNames(QString text) const {
+    const QString first = firstNameFld_->text().simplified();
+    const QString second = secondNameFld_->text().simplified();
+    if (!first.isEmpty() && !second.isEmpty()) {
+        text.replace(QLatin1String("between the tests"),
+                     QStringLiteral("between %1 and %2").arg(first, second));
+    }
+    if (!first.isEmpty()) {
+        text.replace(QLatin1String("the first test"), first);
+    }
+    if (!second.isEmpty()) {
+        text.replace(QLatin1String("the second test"), second);
+    }
+    return text;
+}
+
+// A result's name as the report gives it: with the level where the figure depends on it, and
+// with the direction of the difference.
+QString ScoreDifferenceWnd::reportName(Result result) const {
+    const QString name = resultField(result)->accessibleName();
+    switch (result) {
+    case Result::CriticalDifference:
+    case Result::Interval:
+        return withLevel(name);
+    case Result::Difference:
+        return withTestNames(name + QStringLiteral(" (the first test minus the second test)"));
+    case Result::Frequency:
+        return name + QStringLiteral(", either way");
+    default:
+        return name;
+    }
+}
+
 QString ScoreDifferenceWnd::resultsReport() const {
-    QStringList lines;
+    if (!hasResults()) {
+        return QString();
+    }
+    QStringList lines{reportHeading()};
     const auto add = [&lines](const QString& name, const QString& value) {
         if (!value.isEmpty()) {
             lines.append(name + QStringLiteral(": ") + value);
         }
     };
     for (const QLineEdit* entry : entries_) {
-        add(entry->accessibleName(), entry->text());
+        add(withTestNames(entry->accessibleName()), entry->text());
     }
-    add(LevelBox()->accessibleName(), LevelBox()->currentText());
-    for (const QLineEdit* field : results_) {
-        add(field->accessibleName(), field->text());
+    for (const Result result : quorvel::allOf<Result>()) {
+        add(reportName(result), resultField(result)->text());
     }
     return lines.join(QLatin1Char('\n'));
 }

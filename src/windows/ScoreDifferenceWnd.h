@@ -21,15 +21,23 @@ class ScoreDifferenceWnd : public ToolWnd {
 
     QLineEdit* entryField(Entry entry) const { return entries_[entry]; }
     QLineEdit* resultField(Result result) const { return results_[result]; }
+    // The tests' names, which the report uses in place of "the first test" and "the second
+    // test"; either may stay empty.
+    QLineEdit* FirstNameFld() const { return firstNameFld_; }
+    QLineEdit* SecondNameFld() const { return secondNameFld_; }
 
-    // Each entry and each shown result on a line of its own, "name: value".
+    // The heading, then each entry and each result on a line of its own, "name: value", the
+    // tests called by their names where they have them.
     QString resultsReport() const override;
+    bool hasResults() const override;
 
   protected:
     // Shows the results, or refuses the entries.
-    void compute() override;
-    // Empties the scores and the results, and puts the cursor into the first score.
+    void compute(WhenRefused whenRefused) override;
+    // Empties the scores and the results, and puts the cursor into the first score; the tests,
+    // their names included, stay for the next person.
     void clearForNextPerson() override;
+    void clearResults() override;
 
   private:
     void CreateControls();
@@ -39,8 +47,11 @@ class ScoreDifferenceWnd : public ToolWnd {
     QWidget* firstEmptyEntry() const;
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::scoredifference::Results& results);
-    void clearResults();
+    QString withTestNames(QString text) const;
+    QString reportName(Result result) const;
 
+    QLineEdit* firstNameFld_ = nullptr;
+    QLineEdit* secondNameFld_ = nullptr;
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Result, QLineEdit*> results_{};
 };

@@ -4,9 +4,12 @@
 #include "DesignSettings.h"
 #include "EntryKeyFilter.h"
 #include "RefusalBox.h"
+#include "SystemBeep.h"
+#include "ToolHelpWnd.h"
 #include "formatting.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,7 +50,8 @@ QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ToolWnd::ToolWnd(const QString& className, const QString& title) : QWidget(nullptr, Qt::Window) {
+ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& helpPage)
+    : QWidget(nullptr, Qt::Window), helpPage_(helpPage) {
     announceAsWindow(className);
     setObjectName(className);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -61,8 +65,26 @@ ToolWnd::ToolWnd(const QString& className, const QString& title) : QWidget(nullp
     colours.setColor(QPalette::WindowText, design::navy);
     setPalette(colours);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { clearForNextPerson(); });
+            [this] {
+                say(QString());
+                clearForNextPerson();
+            });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &ToolWnd::openHelp);
     addCloseKeys();
+}
+
+void ToolWnd::openHelp() {
+    ToolHelpWnd::open(helpPage_, windowTitle());
+}
+
+QString ToolWnd::reportHeading() const {
+    return windowTitle() + QStringLiteral(", confidence level ") +
+           QString::fromStdString(quorvel::formatLevel(level()));
+}
+
+QString ToolWnd::withLevel(const QString& name) const {
+    return QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(quorvel::formatLevel(level())));
 }
 
 // The platform's keys for closing a window, and Ctrl+W everywhere; one shortcut for all of them,
@@ -105,6 +127,7 @@ ToolWnd::LabelledEntry ToolWnd::makeTextEntry(const QString& objectName, const Q
     entry->setAccessibleName(spokenName(label));
     entry->setMaxLength(maxLength);
     computeOnReturn(entry);
+    connect(entry, &QLineEdit::textEdited, this, [this] { say(QString()); });
     return {makeBuddy(label, entry), entry};
 }
 
@@ -115,6 +138,7 @@ QLineEdit* ToolWnd::makeNamedNumberEntry(const QString& objectName, const QStrin
     entry->setAccessibleName(accessibleName);
     entry->setMaxLength(static_cast<int>(quorvel::numberEntryLength));
     computeOnReturn(entry);
+    connect(entry, &QLineEdit::textEdited, this, [this] { say(QString()); });
     entry->setAlignment(Qt::AlignRight);
     entry->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-000000.000")));
     // Kept on the entry itself, so that it goes with it.
@@ -133,7 +157,30 @@ QComboBox* ToolWnd::addLevelBox(QFormLayout* form) {
     levelBox_->setAccessibleName(spokenName(label));
     form->addRow(makeBuddy(label, levelBox_), levelBox_);
     computeOnReturn(levelBox_);
+    connect(levelBox_, &QComboBox::currentIndexChanged, this, &ToolWnd::computeAgain);
     return levelBox_;
+}
+
+void ToolWnd::computeAgainOnChange(QCheckBox* option) {
+    connect(option, &QCheckBox::toggled, this, &ToolWnd::computeAgain);
+}
+
+// The results shown were computed from these entries, so they are computed again at once; with
+// none shown there is nothing to bring up to date.
+void ToolWnd::computeAgain() {
+    say(QString());
+    if (hasResults()) {
+        compute(WhenRefused::ClearResults);
+    }
+}
+
+QLineEdit* ToolWnd::makeResultField(const QString& objectName, const QString& accessibleName) {
+    auto* field = new QLineEdit;
+    field->setObjectName(objectName);
+    field->setAccessibleName(accessibleName);
+    field->setReadOnly(true);
+    field->setAlignment(Qt::AlignRight);
+    return field;
 }
 
 quorvel::Level ToolWnd::level() const {
@@ -154,11 +201,50 @@ QHBoxLayout* ToolWnd::makeResultButtons() {
     computeBtn_ = addButton(row, "ComputeBtn", QStringLiteral("&Compute"));
     clearBtn_ = addButton(row, "ClearBtn", QStringLiteral("Cle&ar"));
     copyResultsBtn_ = addButton(row, "CopyResultsBtn", QStringLiteral("Co&py Results"));
-    connect(computeBtn_, &QPushButton::clicked, this, [this] { compute(); });
-    connect(clearBtn_, &QPushButton::clicked, this, [this] { clearForNextPerson(); });
-    connect(copyResultsBtn_, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(resultsReport()); });
+    connect(computeBtn_, &QPushButton::clicked, this, [this] {
+        say(QString());
+        compute(WhenRefused::Tell);
+    });
+    connect(clearBtn_, &QPushButton::clicked, this, [this] {
+        say(QString());
+        clearForNextPerson();
+    });
+    connect(copyResultsBtn_, &QPushButton::clicked, this, &ToolWnd::copyResults);
     return row;
+}
+
+QLabel* ToolWnd::makeStatusLine() {
+    statusLine_ = new QLabel;
+    statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    announceAsAlert(statusLine_);
+    // Hidden while it has nothing to say, without the window moving when it speaks.
+    QSizePolicy keepsItsPlace = statusLine_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    statusLine_->setSizePolicy(keepsItsPlace);
+    statusLine_->hide();
+    return statusLine_;
+}
+
+// Shown anew each time, so that a screen reader announces even a message said twice.
+void ToolWnd::say(const QString& message) {
+    if (!statusLine_) {
+        return;
+    }
+    statusLine_->hide();
+    statusLine_->setText(message);
+    statusLine_->setVisible(!message.isEmpty());
+}
+
+void ToolWnd::copyResults() {
+    if (!hasResults()) {
+        soundSystemBeep();
+        say(QStringLiteral("Nothing copied: there are no results yet"));
+        return;
+    }
+    const QString report = resultsReport();
+    QApplication::clipboard()->setText(report);
+    const qsizetype lines = report.count(QLatin1Char('\n')) + 1;
+    say(lines == 1 ? QStringLiteral("Copied 1 line") : QStringLiteral("Copied %1 lines").arg(lines));
 }
 
 QLabel* ToolWnd::makeExplanation(const QStringList& paragraphs, const QString& accessibleName) {
@@ -179,6 +265,14 @@ void ToolWnd::showWhole(QLineEdit* field, const QString& text) {
     field->setMinimumWidth(std::max(field->minimumWidth(), design::widthToShowWhole(field, text)));
     field->setText(text);
     field->setCursorPosition(0);
+}
+
+void ToolWnd::refuse(QWidget* entry, const QString& message, WhenRefused whenRefused) {
+    if (whenRefused == WhenRefused::Tell) {
+        refuseAt(entry, message);
+    } else {
+        clearResults();
+    }
 }
 
 void ToolWnd::refuseAt(QWidget* entry, const QString& message) {
@@ -207,7 +301,8 @@ bool ToolWnd::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        compute();
+        say(QString());
+        compute(WhenRefused::Tell);
         return true;
     }
     const auto* entry = qobject_cast<const QLineEdit*>(watched);

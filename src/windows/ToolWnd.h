@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
@@ -19,9 +20,10 @@ class QPushButton;
 
 // What the windows of the Tools menu share: a white window of its own, entries that take only
 // the characters of a number (refused keys beep once), Return and Enter computing from any entry
-// or the level, Escape clearing, Ctrl+W closing, and refusals shown in a message box that puts
-// the cursor back into the entry to correct. A window class derives from it and builds its
-// controls with these parts.
+// or the level, Escape clearing, Ctrl+W closing, F1 opening the window's help, refusals shown in
+// a message box that puts the cursor back into the entry to correct, a change of the level (or
+// of another option) computing again, and Copy Results saying in a status line what it copied.
+// A window class derives from it and builds its controls with these parts.
 class ToolWnd : public QWidget {
     Q_OBJECT
 
@@ -30,19 +32,34 @@ class ToolWnd : public QWidget {
     QPushButton* ComputeBtn() const { return computeBtn_; }
     QPushButton* ClearBtn() const { return clearBtn_; }
     QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
+    // A short line under the buttons on what Copy Results did, which a screen reader announces.
+    QLabel* StatusLine() const { return statusLine_; }
 
-    // What Copy Results puts on the clipboard: the entries as "name: value" lines and the
-    // results, ready for a report.
+    // What Copy Results puts on the clipboard, as a report takes it: a first line naming the
+    // window and the level, the entries and the results; each line that depends on the level
+    // says it. Empty while no results are shown.
     virtual QString resultsReport() const = 0;
+    virtual bool hasResults() const = 0;
 
   protected:
-    // `className` names the window to assistive technology and to tests.
-    ToolWnd(const QString& className, const QString& title);
+    // `className` names the window to assistive technology and to tests; `helpPage` is the
+    // resource of its help, opened by F1.
+    ToolWnd(const QString& className, const QString& title, const QString& helpPage);
+
+    // Whether a refusal is told in a message box (Compute, Return, Enter) or only empties the
+    // results (a change of the level or of an option, where no box should interrupt).
+    enum class WhenRefused { Tell, ClearResults };
 
     // What Compute, Return and Enter do (from an entry or the level), and what Clear and Escape
     // do.
-    virtual void compute() = 0;
+    virtual void compute(WhenRefused whenRefused) = 0;
     virtual void clearForNextPerson() = 0;
+    virtual void clearResults() = 0;
+
+    // The first line of the report: "Score Difference, confidence level 95 %".
+    QString reportHeading() const;
+    // "Critical difference (95 %)": a result's name with the level it depends on.
+    QString withLevel(const QString& name) const;
 
     // An entry of a number in `form`, with its label as buddy; the label's text without the
     // colon and the mnemonic is the entry's accessible name.
@@ -64,13 +81,19 @@ class ToolWnd : public QWidget {
                                 const QString& start, int maxLength);
     QLineEdit* makeNamedNumberEntry(const QString& objectName, const QString& accessibleName,
                                     const QString& start, quorvel::Characters characters);
-    // "Confidence level": 90, 95 (at first) or 99 %.
+    // "Confidence level": 90, 95 (at first) or 99 %. A change computes again.
     QComboBox* addLevelBox(QFormLayout* form);
     quorvel::Level level() const;
+    // A change of `option` computes again, as a change of the level does.
+    void computeAgainOnChange(QCheckBox* option);
+    // A read-only field of a result, its figures right-aligned as in a report's table.
+    static QLineEdit* makeResultField(const QString& objectName, const QString& accessibleName);
     // A push button that takes Return when it has the focus, as in a dialog.
     QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& text);
     // The buttons Compute, Clear and Copy Results in a row, for the window to place.
     QHBoxLayout* makeResultButtons();
+    // The status line, for the window to place under its buttons.
+    QLabel* makeStatusLine();
     // A few lines under the results on what they mean; `paragraphs` in rich text.
     QLabel* makeExplanation(const QStringList& paragraphs, const QString& accessibleName);
     // Return and Enter compute from `control`, which is not an entry.
@@ -81,6 +104,8 @@ class ToolWnd : public QWidget {
     static void showWhole(QLineEdit* field, const QString& text);
     // Shows the message, then puts the cursor into `entry`.
     void refuseAt(QWidget* entry, const QString& message);
+    // The same, or only empties the results, as `whenRefused` says.
+    void refuse(QWidget* entry, const QString& message, WhenRefused whenRefused);
     // Tab goes through `controls` in this order.
     void setTabOrderOf(const QList<QWidget*>& controls);
     // Centred on the screen of the window it is opened from, shown, the cursor in `first`.
@@ -91,7 +116,13 @@ class ToolWnd : public QWidget {
   private:
     void addCloseKeys();
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
+    void computeAgain();
+    void copyResults();
+    void say(const QString& message);
+    void openHelp();
 
+    QString helpPage_;
+    QLabel* statusLine_ = nullptr;
     QComboBox* levelBox_ = nullptr;
     QPushButton* computeBtn_ = nullptr;
     QPushButton* clearBtn_ = nullptr;

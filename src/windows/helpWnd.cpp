@@ -6,6 +6,7 @@
 #include "quorvel_facts.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTextEdit>
 
 helpWnd::helpWnd() : QWidget(nullptr, Qt::Window) {
@@ -15,7 +16,15 @@ helpWnd::helpWnd() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    addCloseKeys();
     show();
+}
+
+// Escape and Ctrl+W close the help, as they close every help window of the program.
+void helpWnd::addCloseKeys() {
+    auto* close = new QShortcut(this);
+    close->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void helpWnd::Layout() {

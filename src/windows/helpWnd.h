@@ -24,6 +24,7 @@ class helpWnd : public QWidget {
     void Layout();
     void CreateControls();
     void CreateControls0();
+    void addCloseKeys();
 
     QTextEdit* editField1_ = nullptr;
 };

@@ -162,9 +162,9 @@ void TestScoreDifference::examples_data() {
     row("worked example: critical at 90 %", worked, l90, Shown::Critical, "13.06");
     row("worked example: difference", worked, l95, Shown::Difference, "15.00");
     row("worked example: significance at 95 %", worked, l95, Shown::Significance,
-        "p = .059, not significant at 95 %");
+        "p = .059, not significant at the .05 level");
     row("worked example: significance at 90 %", worked, l90, Shown::Significance,
-        "p = .059, significant at 90 %");
+        "p = .059, significant at the .10 level");
     row("worked example: frequency", worked, l95, Shown::Frequency, "29.2 %");
     row("worked example: interval at 95 %", worked, l95, Shown::Interval, "-2.58 to 23.25");
 
@@ -179,7 +179,7 @@ void TestScoreDifference::examples_data() {
     row("Schneider, psycheval difference_score manual: difference", schneider, l95,
         Shown::Difference, "10.00");
     row("Schneider, psycheval difference_score manual: p", schneider, l95, Shown::Significance,
-        "p = .064, not significant at 95 %");
+        "p = .064, not significant at the .05 level");
     row("Schneider, psycheval difference_score manual: prevalence", schneider, l95,
         Shown::Frequency, "42.6 %");
     row("Schneider, psycheval difference_score manual: interval", schneider, l95, Shown::Interval,
@@ -210,7 +210,7 @@ void TestScoreDifference::examples_data() {
     row("z-scores: difference", negative, l95, Shown::Difference, "-2.00");
     row("z-scores: critical", negative, l95, Shown::Critical, "1.07");
     row("z-scores: significance", negative, l95, Shown::Significance,
-        "p < .001, significant at 95 %");
+        "p < .001, significant at the .05 level");
     row("z-scores: frequency", negative, l95, Shown::Frequency, "4.6 %");
     row("z-scores: interval", negative, l95, Shown::Interval, "-2.30 to -0.50");
     const char* meansApart = ".88|.84|.55|100|90|15|15|112|97";
@@ -219,20 +219,20 @@ void TestScoreDifference::examples_data() {
     // Significance and frequency judge d against the mean difference, as the interval does:
     // |15 - 10| / 7.94 and / 14.23 give p .529 and 72.5 %.
     row("means apart: significance", meansApart, l95, Shown::Significance,
-        "p = .529, not significant at 95 %");
+        "p = .529, not significant at the .05 level");
     row("means apart: frequency", meansApart, l95, Shown::Frequency, "72.5 %");
     // A person exactly at both means is the most ordinary of all.
     const char* atTheMeans = ".88|.84|.55|100|50|15|15|100|50";
     row("at both means: significance", atTheMeans, l95, Shown::Significance,
-        "p = 1.000, not significant at 95 %");
+        "p = 1.000, not significant at the .05 level");
     row("at both means: frequency", atTheMeans, l95, Shown::Frequency, "100.0 %");
     row("at both means: interval", atTheMeans, l95, Shown::Interval, "37.09 to 62.91");
     // Either side of the critical difference of 15.56 (z 1.959964 times 7.937254): p is shown
     // with the decimals that tell it from .05, and agrees with the verdict.
     row("just inside the critical difference", ".88|.84|.55|100|100|15|15|115.53|100", l95,
-        Shown::Significance, "p = .0504, not significant at 95 %");
+        Shown::Significance, "p = .0504, not significant at the .05 level");
     row("just past the critical difference", ".88|.84|.55|100|100|15|15|115.56|100", l95,
-        Shown::Significance, "p = .04995, significant at 95 %");
+        Shown::Significance, "p = .04995, significant at the .05 level");
     // SDs of .001 and .5: five and three decimals, so that no figure shows as 0.00. By hand:
     // SDd .001·√.9, SE .001·√.28, critical 1.959964 times that.
     const char* tinySds = ".88|.84|.55|0|0|.001|.001|.002|.001";
@@ -244,7 +244,7 @@ void TestScoreDifference::examples_data() {
         Shown::StandardError, "0.819");
     row("99 %: critical", worked, l99, Shown::Critical, "20.45");
     row("99 %: significance", worked, l99, Shown::Significance,
-        "p = .059, not significant at 99 %");
+        "p = .059, not significant at the .01 level");
     row("negative zero difference", ".9|.8|.5|0|0|1|1|-0|0", l95, Shown::Difference, "0.00");
 }
 
@@ -448,10 +448,10 @@ void TestScoreDifference::withoutScoresOnlyTheFirstFourResults() {
 void TestScoreDifference::standardErrorOfZero_data() {
     QTest::addColumn<QByteArray>("scores");
     QTest::addColumn<QString>("significance");
-    QTest::newRow("no difference") << QByteArray("100|100") << "p = 1.000, not significant at 95 %";
-    QTest::newRow("a point") << QByteArray("101|100") << "p < .001, significant at 95 %";
+    QTest::newRow("no difference") << QByteArray("100|100") << "p = 1.000, not significant at the .05 level";
+    QTest::newRow("a point") << QByteArray("101|100") << "p < .001, significant at the .05 level";
     QTest::newRow("a thousandth, downwards")
-        << QByteArray("99.999|100") << "p < .001, significant at 95 %";
+        << QByteArray("99.999|100") << "p < .001, significant at the .05 level";
 }
 
 void TestScoreDifference::standardErrorOfZero() {
@@ -712,31 +712,31 @@ void TestScoreDifference::formatSignificance_data() {
     QTest::addColumn<Level>("level");
     QTest::addColumn<QString>("text");
     QTest::newRow("no zero before the point")
-        << 0.0588 << false << Level::NinetyFive << "p = .059, not significant at 95 %";
-    QTest::newRow("significant at 90 %")
-        << 0.0588 << true << Level::Ninety << "p = .059, significant at 90 %";
+        << 0.0588 << false << Level::NinetyFive << "p = .059, not significant at the .05 level";
+    QTest::newRow("significant at the .10 level")
+        << 0.0588 << true << Level::Ninety << "p = .059, significant at the .10 level";
     QTest::newRow("at 99 %") << 0.0049 << true << Level::NinetyNine
-                             << "p = .005, significant at 99 %";
+                             << "p = .005, significant at the .01 level";
     QTest::newRow("stored just above .0005 rounds up")
-        << 0.0005 << true << Level::NinetyFive << "p = .001, significant at 95 %";
+        << 0.0005 << true << Level::NinetyFive << "p = .001, significant at the .05 level";
     QTest::newRow("just below .0005 rounds to 0")
-        << 0.000499 << true << Level::NinetyFive << "p < .001, significant at 95 %";
-    QTest::newRow("zero") << 0.0 << true << Level::NinetyFive << "p < .001, significant at 95 %";
+        << 0.000499 << true << Level::NinetyFive << "p < .001, significant at the .05 level";
+    QTest::newRow("zero") << 0.0 << true << Level::NinetyFive << "p < .001, significant at the .05 level";
     QTest::newRow("one") << 1.0 << false << Level::NinetyFive
-                         << "p = 1.000, not significant at 95 %";
+                         << "p = 1.000, not significant at the .05 level";
     QTest::newRow("rounds up to one")
-        << 0.9996 << false << Level::NinetyFive << "p = 1.000, not significant at 95 %";
+        << 0.9996 << false << Level::NinetyFive << "p = 1.000, not significant at the .05 level";
     // A p that rounds to what the level leaves out gets the decimals that tell it apart.
     QTest::newRow("stored just above .0495")
-        << 0.0495 << true << Level::NinetyFive << "p = .0495, significant at 95 %";
+        << 0.0495 << true << Level::NinetyFive << "p = .0495, significant at the .05 level";
     QTest::newRow("just above .05")
-        << 0.05004 << false << Level::NinetyFive << "p = .05004, not significant at 95 %";
+        << 0.05004 << false << Level::NinetyFive << "p = .05004, not significant at the .05 level";
     QTest::newRow("just below .10")
-        << 0.09991 << true << Level::Ninety << "p = .0999, significant at 90 %";
+        << 0.09991 << true << Level::Ninety << "p = .0999, significant at the .10 level";
     QTest::newRow("just above .01")
-        << 0.0101 << false << Level::NinetyNine << "p = .0101, not significant at 99 %";
+        << 0.0101 << false << Level::NinetyNine << "p = .0101, not significant at the .01 level";
     QTest::newRow("rounds to .05 only at another level")
-        << 0.0501 << true << Level::Ninety << "p = .050, significant at 90 %";
+        << 0.0501 << true << Level::Ninety << "p = .050, significant at the .10 level";
 }
 
 void TestScoreDifference::formatSignificance() {
@@ -744,7 +744,7 @@ void TestScoreDifference::formatSignificance() {
     QFETCH(bool, significant);
     QFETCH(Level, level);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(sd::formatSignificance(p, significant, level)), text);
+    QCOMPARE(QString::fromStdString(quorvel::formatSignificance(p, significant, level)), text);
 }
 
 void TestScoreDifference::formatInterval() {

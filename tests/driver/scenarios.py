@@ -496,7 +496,7 @@ SD of the difference: 14.23
 Standard error of the difference: 7.94
 Critical difference: 15.56
 Difference between the scores: 15.00
-Significance: p = .059, not significant at 95 %
+Significance: p = .059, not significant at the .05 level
 Frequency of such a difference: 29.2 %
 Interval of the true difference: -2.58 to 23.25"""
 

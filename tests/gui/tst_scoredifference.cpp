@@ -185,13 +185,13 @@ void TestScoreDifference::results_data() {
         << QStringList{
                QStringLiteral(".6889"),  QStringLiteral("14.23"),
                QStringLiteral("7.94"),   QStringLiteral("15.56"),
-               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at 95 %"),
+               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at the .05 level"),
                QStringLiteral("29.2 %"), QStringLiteral("-2.58 to 23.25")};
     QTest::newRow("worked example at 90 %")
         << workedExample << 0
         << QStringList{QStringLiteral(".6889"),  QStringLiteral("14.23"),
                        QStringLiteral("7.94"),   QStringLiteral("13.06"),
-                       QStringLiteral("15.00"),  QStringLiteral("p = .059, significant at 90 %"),
+                       QStringLiteral("15.00"),  QStringLiteral("p = .059, significant at the .10 level"),
                        QStringLiteral("29.2 %"), QStringLiteral("-0.50 to 21.17")};
     QTest::newRow("without scores, the figures of the tests alone")
         << noScores << 1
@@ -210,7 +210,7 @@ void TestScoreDifference::results_data() {
         << QStringList{
                QStringLiteral("-.4000"), QStringLiteral("6.71"),
                QStringLiteral("7.94"),   QStringLiteral("15.56"),
-               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at 95 %"),
+               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at the .05 level"),
                QStringLiteral("2.5 %"),  QStringLiteral("none: the difference is not reliable")};
 }
 
@@ -489,7 +489,7 @@ void TestScoreDifference::copyResultsGivesAReport() {
                             "Standard error of the difference: 7.94\n"
                             "Critical difference: 15.56\n"
                             "Difference between the scores: 15.00\n"
-                            "Significance: p = .059, not significant at 95 %\n"
+                            "Significance: p = .059, not significant at the .05 level\n"
                             "Frequency of such a difference: 29.2 %\n"
                             "Interval of the true difference: -2.58 to 23.25"));
 

@@ -147,6 +147,44 @@ void checkTooLarge(const sd::Refusal& refusal, const Case& input, const Values& 
     }
 }
 
+// Step 8: how many SDs each score lies from its mean, worked out in long double; a score found
+// beyond 6 must be refused, one within must not, and one at 6 to a hair either way may go either
+// way.
+enum class Slip { No, Yes, Borderline };
+
+Slip slipOf(std::size_t score, const Values& values) {
+    const std::size_t mean = score - 4;
+    const std::size_t sdIndex = score - 2;
+    const long double distance =
+        std::fabs(static_cast<long double>(values[score]) - values[mean]) / values[sdIndex];
+    constexpr long double hair = 1e-9L;
+    if (distance > 6 * (1 + hair)) {
+        return Slip::Yes;
+    }
+    return distance < 6 * (1 - hair) ? Slip::No : Slip::Borderline;
+}
+
+// The refusal of a slip names the first score found beyond 6 SDs.
+bool isExpectedSlip(const sd::Refusal& refusal, const Case& input, const Values& values) {
+    if (!hasScores(input)) {
+        return false;
+    }
+    for (const std::size_t score : {std::size_t{7}, std::size_t{8}}) {
+        const Slip slip = slipOf(score, values);
+        if (slip == Slip::Yes || (slip == Slip::Borderline && refusal.entry == Entry(score))) {
+            return refusal.entry == Entry(score) &&
+                   refusal.message == quorvel::slipMessage(nounOf(score));
+        }
+    }
+    return false;
+}
+
+void checkNoSlip(const Case& input, const Values& values) {
+    if (hasScores(input) && (slipOf(7, values) == Slip::Yes || slipOf(8, values) == Slip::Yes)) {
+        violated("a score more than 6 SDs from its mean is not refused as a slip", input);
+    }
+}
+
 bool allDigits(std::string_view text) {
     for (char c : text) {
         if (!isDigit(c)) {
@@ -198,8 +236,11 @@ double powerOfTen(int k) {
 void checkSignificanceText(const std::string& shown, const sd::ScoreResults& scores,
                            const Case& input) {
     const double alpha = expectedAlpha(input.level);
-    const std::string verdict = scores.significant ? ", significant at " : ", not significant at ";
-    const std::string ending = verdict + std::to_string(expectedPercent(input.level)) + " %";
+    const std::string verdict =
+        scores.significant ? ", significant at the ." : ", not significant at the .";
+    const long hundredths = std::lround(100 * alpha);
+    const std::string ending =
+        verdict + (hundredths < 10 ? "0" : "") + std::to_string(hundredths) + " level";
     if (!shown.ends_with(ending)) {
         violated("the significance text has another verdict or level", input, shown);
     }
@@ -389,6 +430,12 @@ void checkScoreDifference(std::string_view whole) {
             }
             return;
         }
+        if (!firstInfiniteEntry(values)) {
+            if (isExpectedSlip(*refusal, input, values)) {
+                return;
+            }
+            checkNoSlip(input, values);
+        }
         checkTooLarge(*refusal, input, values);
         return;
     }
@@ -399,6 +446,7 @@ void checkScoreDifference(std::string_view whole) {
     if (firstInfiniteEntry(values)) {
         violated("figures from an entry beyond the double range", input);
     }
+    checkNoSlip(input, values);
     const auto& results = std::get<sd::Results>(outcome);
     checkFigures(results, values, input);
     checkTexts(results, values, input);

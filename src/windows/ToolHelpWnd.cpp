@@ -1,0 +1,69 @@
+#include "ToolHelpWnd.h"
+
+#include "AccessibleWindow.h"
+#include "DesignSettings.h"
+
+#include <QFile>
+#include <QHash>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, QPointer<ToolHelpWnd>>& openHelpWindows() {
+    static QHash<QString, QPointer<ToolHelpWnd>> windows;
+    return windows;
+}
+
+QString pageText(const QString& page) {
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+ToolHelpWnd* ToolHelpWnd::open(const QString& page, const QString& toolTitle) {
+    QPointer<ToolHelpWnd>& window = openHelpWindows()[page];
+    if (!window) {
+        window = new ToolHelpWnd(page, toolTitle);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->helpText_->setFocus(Qt::OtherFocusReason);
+    return window;
+}
+
+ToolHelpWnd::ToolHelpWnd(const QString& page, const QString& toolTitle)
+    : QWidget(nullptr, Qt::Window) {
+    announceAsWindow(QStringLiteral("ToolHelpWnd"));
+    setObjectName(QStringLiteral("ToolHelpWnd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(toolTitle + QStringLiteral(" Help"));
+
+    helpText_ = new QTextBrowser;
+    helpText_->setObjectName(QStringLiteral("HelpText"));
+    helpText_->setAccessibleName(windowTitle());
+    helpText_->setOpenLinks(false);
+    helpText_->setHtml(pageText(page));
+    design::setColours(helpText_, Qt::black, Qt::white);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(helpText_);
+
+    auto* close = new QShortcut(this);
+    close->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    // Wide enough for a formula on a line, tall enough for a part of the text at a glance.
+    const QFontMetrics metrics(helpText_->font());
+    const QSize size(metrics.averageCharWidth() * 84, metrics.lineSpacing() * 34);
+    design::centreOnScreenOfActiveWindow(this, size);
+    resize(size);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The help of a Tools window, which F1 opens there: what each entry means and how to type it,
+// what each result means, its formula and assumptions, and the sources of its methods. One help
+// window per Tools window at a time; Escape and Ctrl+W close it.
+class ToolHelpWnd : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Opens the help held in the resource `page` for the window titled `toolTitle`, or brings
+    // forward the one already open.
+    static ToolHelpWnd* open(const QString& page, const QString& toolTitle);
+
+    QTextBrowser* HelpText() const { return helpText_; }
+
+  private:
+    ToolHelpWnd(const QString& page, const QString& toolTitle);
+
+    QTextBrowser* helpText_ = nullptr;
+};
