@@ -34,7 +34,8 @@ QAccessibleInterface* accessibleAsWindow(const QString& className, QObject* obje
 }
 
 QAccessibleInterface* accessibleAsAlert(const QString& className, QObject* object) {
-    if (className == QLatin1String("QLabel") && object && object->property(alertProperty).toBool()) {
+    if (className == QLatin1String("QLabel") && object &&
+        object->property(alertProperty).toBool()) {
         return new AccessibleAlert(static_cast<QLabel*>(object));
     }
     return nullptr;

@@ -148,8 +148,8 @@ QWidget* ScoreDifferenceWnd::makeResults() {
         // Room for the longest of the usual texts, with a little to spare.
         constexpr int breathingRoom = 8;
         field->setMinimumWidth(
-            design::widthToShowWhole(
-                field, QStringLiteral("p = .000, not significant at the .05 level")) +
+            design::widthToShowWhole(field,
+                                     QStringLiteral("p = .000, not significant at the .05 level")) +
             breathingRoom);
         auto* label = new QLabel(QString::fromUtf8(design.label) + QLatin1Char(':'));
         label->setBuddy(field);

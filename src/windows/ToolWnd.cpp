@@ -64,11 +64,10 @@ ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& 
     colours.setColor(QPalette::Window, Qt::white);
     colours.setColor(QPalette::WindowText, design::navy);
     setPalette(colours);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] {
-                say(QString());
-                clearForNextPerson();
-            });
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        say(QString());
+        clearForNextPerson();
+    });
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &ToolWnd::openHelp);
     addCloseKeys();
@@ -84,7 +83,8 @@ QString ToolWnd::reportHeading() const {
 }
 
 QString ToolWnd::withLevel(const QString& name) const {
-    return QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(quorvel::formatLevel(level())));
+    return QStringLiteral("%1 (%2)").arg(name,
+                                         QString::fromStdString(quorvel::formatLevel(level())));
 }
 
 // The platform's keys for closing a window, and Ctrl+W everywhere; one shortcut for all of them,
@@ -244,7 +244,8 @@ void ToolWnd::copyResults() {
     const QString report = resultsReport();
     QApplication::clipboard()->setText(report);
     const qsizetype lines = report.count(QLatin1Char('\n')) + 1;
-    say(lines == 1 ? QStringLiteral("Copied 1 line") : QStringLiteral("Copied %1 lines").arg(lines));
+    say(lines == 1 ? QStringLiteral("Copied 1 line")
+                   : QStringLiteral("Copied %1 lines").arg(lines));
 }
 
 QLabel* ToolWnd::makeExplanation(const QStringList& paragraphs, const QString& accessibleName) {

@@ -124,6 +124,7 @@ class TestScoreDifference : public QObject {
     void hugeAndTinySdsLeaveTheReliabilityAlone_data();
     void hugeAndTinySdsLeaveTheReliabilityAlone();
     void withoutScoresOnlyTheFirstFourResults();
+    void scoresSixSdsFromTheirMeansAreTaken();
     void standardErrorOfZero_data();
     void standardErrorOfZero();
     void intervalNeedsAReliabilityAboveZero();
@@ -448,7 +449,8 @@ void TestScoreDifference::withoutScoresOnlyTheFirstFourResults() {
 void TestScoreDifference::standardErrorOfZero_data() {
     QTest::addColumn<QByteArray>("scores");
     QTest::addColumn<QString>("significance");
-    QTest::newRow("no difference") << QByteArray("100|100") << "p = 1.000, not significant at the .05 level";
+    QTest::newRow("no difference")
+        << QByteArray("100|100") << "p = 1.000, not significant at the .05 level";
     QTest::newRow("a point") << QByteArray("101|100") << "p < .001, significant at the .05 level";
     QTest::newRow("a thousandth, downwards")
         << QByteArray("99.999|100") << "p < .001, significant at the .05 level";
@@ -495,7 +497,7 @@ void TestScoreDifference::verdictAgreesWithPAndTheLevel() {
         double alpha;
     } levels[] = {{Level::Ninety, 0.10}, {Level::NinetyFive, 0.05}, {Level::NinetyNine, 0.01}};
     for (const auto& [level, alpha] : levels) {
-        for (const QByteArray& means : {QByteArray("0|0"), QByteArray("100|90")}) {
+        for (const QByteArray& means : {QByteArray("0|0"), QByteArray("10|0")}) {
             for (int hundredths = -3000; hundredths <= 3000; ++hundredths) {
                 const QByteArray score = QByteArray::number(hundredths / 100.0, 'f', 2);
                 const Outcome outcome =
@@ -520,15 +522,21 @@ void TestScoreDifference::verdictAgreesWithPAndTheLevel() {
 // Every reliability in tenths, every correlation in hundredths below 1, and SDs from tiny to
 // huge: finite figures, a reliability of at most 1, and well-formed texts.
 void TestScoreDifference::everyAcceptedEntryGivesFiniteWellFormedResults() {
-    const QByteArray sdPairs[] = {"15|15", "1|1000", "0.000000000000000000001|1",
-                                  powerOfTen(300) + "|" + powerOfTen(299)};
-    for (const QByteArray& sds : sdPairs) {
+    // Scores within a few SDs of the means 100 and 90.
+    const struct {
+        QByteArray sds;
+        QByteArray scores;
+    } scales[] = {{"15|15", "112|97"},
+                  {"1|1000", "103|-1910"},
+                  {"0.000000000000000000001|1", "100|93"},
+                  {powerOfTen(300) + "|" + powerOfTen(299), "112|97"}};
+    for (const auto& [sds, scores] : scales) {
         for (int x = 0; x <= 10; x += 2) {
             for (int y = 0; y <= 10; y += 3) {
                 for (int r = -100; r < 100; ++r) {
                     const QByteArray entries =
                         QByteArray::number(x / 10.0) + '|' + QByteArray::number(y / 10.0) + '|' +
-                        QByteArray::number(r / 100.0) + "|100|90|" + sds + "|112|97";
+                        QByteArray::number(r / 100.0) + "|100|90|" + sds + "|" + scores;
                     const Outcome outcome = compute(entries);
                     const auto* results = std::get_if<Results>(&outcome);
                     if (!results) {
@@ -637,6 +645,25 @@ void TestScoreDifference::refusalsComeOneAtATimeInOrder_data() {
         "The SD of the second test must be greater than 0");
     row("second SD of -0", ".9|.8|.5|100|100|15|-0||", Entry::SdY,
         "The SD of the second test must be greater than 0");
+    // 8. A score so far from its mean that it was most likely mistyped.
+    row("1120 typed for 112", ".88|.84|.55|100|100|15|15|1120|97", Entry::ScoreX,
+        "The score on the first test lies more than 6 SDs from its mean: please check it");
+    row("second score a hair beyond 6 SDs below", ".88|.84|.55|100|100|15|15|112|9.99",
+        Entry::ScoreY,
+        "The score on the second test lies more than 6 SDs from its mean: please check it");
+    row("judged against its own test's mean and SD", ".88|.84|.55|100|50|15|5|112|81",
+        Entry::ScoreY,
+        "The score on the second test lies more than 6 SDs from its mean: please check it");
+    row("a range refused before a slip", "1.5|.84|.55|100|100|15|15|1120|97", Entry::Rxx,
+        "Reliability of the first test must range from 0.00 to 1.00");
+}
+
+// Exactly 6 SDs from the mean, either way, is a rare score but no slip.
+void TestScoreDifference::scoresSixSdsFromTheirMeansAreTaken() {
+    const Outcome outcome = compute(".88|.84|.55|100|100|15|15|190|10");
+    const auto* results = std::get_if<Results>(&outcome);
+    QVERIFY2(results, qPrintable(describe(outcome)));
+    QCOMPARE(shownText(*results, Shown::Difference), QStringLiteral("180.00"));
 }
 
 void TestScoreDifference::refusalsComeOneAtATimeInOrder() {
@@ -684,15 +711,20 @@ void TestScoreDifference::figuresBeyondTheDoubleRangeAreRefused_data() {
     QTest::newRow("critical difference, equal SDs name the first")
         << "0|0|.9|100|100|" + e308 + "|" + e308 + "||" << Entry::SdX
         << "The SD of the first test is too large to compute with";
+    // SDs as large as the scores and means, so that no score lies more than 6 SDs out.
+    const QByteArray hugeSds = e308 + "|" + e308 + "|";
     QTest::newRow("difference of the scores")
-        << coefficients + "100|100|15|15|" + e308 + "|-" + oneAndAHalfE308 << Entry::ScoreY
+        << coefficients + "100|100|" + hugeSds + e308 + "|-" + oneAndAHalfE308 << Entry::ScoreY
         << "The score on the second test is too large to compute with";
     QTest::newRow("difference of the means")
-        << coefficients + "-" + oneAndAHalfE308 + "|" + e308 + "|15|15|1|2" << Entry::MeanX
+        << coefficients + "-" + oneAndAHalfE308 + "|" + e308 + "|" + hugeSds + "1|2" << Entry::MeanX
         << "The mean of the first test is too large to compute with";
     QTest::newRow("the difference's distance from the mean difference")
-        << coefficients + "-" + oneAndAHalfE308 + "|0|15|15|" + e308 + "|0" << Entry::MeanX
+        << coefficients + "-" + oneAndAHalfE308 + "|0|" + hugeSds + e308 + "|0" << Entry::MeanX
         << "The mean of the first test is too large to compute with";
+    QTest::newRow("a slip comes before a difference too large")
+        << coefficients + "100|100|15|15|" + e308 + "|-" + oneAndAHalfE308 << Entry::ScoreX
+        << "The score on the first test lies more than 6 SDs from its mean: please check it";
     QTest::newRow("interval, the largest of its entries named")
         << coefficients + "100|100|" + e308 + "|" + e308 + "|" + e307x12 + "|-" + e307x3
         << Entry::ScoreX << "The score on the first test is too large to compute with";
@@ -721,7 +753,8 @@ void TestScoreDifference::formatSignificance_data() {
         << 0.0005 << true << Level::NinetyFive << "p = .001, significant at the .05 level";
     QTest::newRow("just below .0005 rounds to 0")
         << 0.000499 << true << Level::NinetyFive << "p < .001, significant at the .05 level";
-    QTest::newRow("zero") << 0.0 << true << Level::NinetyFive << "p < .001, significant at the .05 level";
+    QTest::newRow("zero") << 0.0 << true << Level::NinetyFive
+                          << "p < .001, significant at the .05 level";
     QTest::newRow("one") << 1.0 << false << Level::NinetyFive
                          << "p = 1.000, not significant at the .05 level";
     QTest::newRow("rounds up to one")

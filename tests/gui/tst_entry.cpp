@@ -196,8 +196,8 @@ void TestEntry::returnShowsTheRefusalAndReturnDismissesIt() {
     QVERIFY(!window_->RdFld()->isVisible());
 }
 
-// Escape closes an open menu or the help window and clears nothing; F1 brings the one help
-// window back to the front.
+// Escape closes an open menu or the help window and clears nothing; F1 opens the one help
+// window again.
 void TestEntry::menuBoxAndHelpKeepTheirOwnEscape() {
     typeInto(window_->RxxFld(), QStringLiteral(".9"));
     press(Qt::Key_E, Qt::AltModifier);
@@ -207,16 +207,17 @@ void TestEntry::menuBoxAndHelpKeepTheirOwnEscape() {
     QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
 
     press(Qt::Key_F1);
-    helpWnd* help = guitest::openWindows<helpWnd>().value(0);
+    QPointer<helpWnd> help = guitest::openWindows<helpWnd>().value(0);
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowActive(help));
     press(Qt::Key_Escape);
+    QTRY_VERIFY(help.isNull());
     QCOMPARE(window_->RxxFld()->text(), QStringLiteral(".9"));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     press(Qt::Key_F1);
-    QCOMPARE(guitest::openWindows<helpWnd>(), QList<helpWnd*>{help});
-    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(guitest::openWindows<helpWnd>().size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(guitest::openWindows<helpWnd>().constFirst()));
 }
 
 void TestEntry::keyFilter_data() {

@@ -38,6 +38,8 @@ class TestHelp : public QObject {
     void helpOpensOneWindowInFront();
     void typedTextSurvivesAnotherPress();
     void closingGivesAFreshWindowNextTime();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
     void windowSettings();
     void textAreaSettings();
     void paragraphsWrapAndScrollToTheEnd();
@@ -175,6 +177,23 @@ void TestHelp::closingGivesAFreshWindowNextTime() {
     QCOMPARE(second->EditField1()->toPlainText(),
              helpText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(guitest::openWindows<helpWnd>().size(), 1);
+}
+
+void TestHelp::escapeAndCtrlWClose_data() {
+    QTest::addColumn<QKeyCombination>("closeKey");
+    QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+}
+
+// From the text area, where the keys arrive, the help closes and the calculator stays.
+void TestHelp::escapeAndCtrlWClose() {
+    QFETCH(QKeyCombination, closeKey);
+    QPointer<helpWnd> help = pressHelp();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->EditField1()->setFocus();
+    QTest::keyClick(help->EditField1(), closeKey.key(), closeKey.keyboardModifiers());
+    QTRY_VERIFY(help.isNull());
+    QVERIFY(calculator_->isVisible());
 }
 
 void TestHelp::windowSettings() {

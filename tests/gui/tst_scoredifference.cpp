@@ -5,6 +5,7 @@
 #include "Instances.h"
 #include "ScoreDifferenceWnd.h"
 #include "SystemBeep.h"
+#include "ToolHelpWnd.h"
 #include "quorvel_facts.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextBrowser>
 
 using guitest::focusedName;
 using guitest::typeInto;
@@ -74,8 +76,12 @@ class TestScoreDifference : public QObject {
     void returnComputesFromEveryEntryAndEscapeClearsTheScores();
     void buttonsTakeReturnWhenTheyHaveTheFocus();
     void ctrlWClosesTheWindow();
-    void editingAnEntryOrTheLevelClearsTheResults();
+    void editingAnEntryClearsTheResultsAndTheLevelComputesAgain();
+    void copyResultsGivesAReport_data();
     void copyResultsGivesAReport();
+    void copyWithoutResultsCopiesNothingAndSaysWhy();
+    void f1OpensTheWindowsHelp_data();
+    void f1OpensTheWindowsHelp();
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
@@ -182,17 +188,21 @@ void TestScoreDifference::results_data() {
     const QStringList noScores = QStringList(workedExample.mid(0, 7)) << QString() << QString();
     QTest::newRow("worked example at 95 %")
         << workedExample << 1
-        << QStringList{
-               QStringLiteral(".6889"),  QStringLiteral("14.23"),
-               QStringLiteral("7.94"),   QStringLiteral("15.56"),
-               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at the .05 level"),
-               QStringLiteral("29.2 %"), QStringLiteral("-2.58 to 23.25")};
+        << QStringList{QStringLiteral(".6889"),
+                       QStringLiteral("14.23"),
+                       QStringLiteral("7.94"),
+                       QStringLiteral("15.56"),
+                       QStringLiteral("15.00"),
+                       QStringLiteral("p = .059, not significant at the .05 level"),
+                       QStringLiteral("29.2 %"),
+                       QStringLiteral("-2.58 to 23.25")};
     QTest::newRow("worked example at 90 %")
         << workedExample << 0
-        << QStringList{QStringLiteral(".6889"),  QStringLiteral("14.23"),
-                       QStringLiteral("7.94"),   QStringLiteral("13.06"),
-                       QStringLiteral("15.00"),  QStringLiteral("p = .059, significant at the .10 level"),
-                       QStringLiteral("29.2 %"), QStringLiteral("-0.50 to 21.17")};
+        << QStringList{
+               QStringLiteral(".6889"),  QStringLiteral("14.23"),
+               QStringLiteral("7.94"),   QStringLiteral("13.06"),
+               QStringLiteral("15.00"),  QStringLiteral("p = .059, significant at the .10 level"),
+               QStringLiteral("29.2 %"), QStringLiteral("-0.50 to 21.17")};
     QTest::newRow("without scores, the figures of the tests alone")
         << noScores << 1
         << QStringList{QStringLiteral(".6889"),
@@ -207,11 +217,14 @@ void TestScoreDifference::results_data() {
     unreliable[2] = QStringLiteral(".9");
     QTest::newRow("a difference that is not reliable has no interval")
         << unreliable << 1
-        << QStringList{
-               QStringLiteral("-.4000"), QStringLiteral("6.71"),
-               QStringLiteral("7.94"),   QStringLiteral("15.56"),
-               QStringLiteral("15.00"),  QStringLiteral("p = .059, not significant at the .05 level"),
-               QStringLiteral("2.5 %"),  QStringLiteral("none: the difference is not reliable")};
+        << QStringList{QStringLiteral("-.4000"),
+                       QStringLiteral("6.71"),
+                       QStringLiteral("7.94"),
+                       QStringLiteral("15.56"),
+                       QStringLiteral("15.00"),
+                       QStringLiteral("p = .059, not significant at the .05 level"),
+                       QStringLiteral("2.5 %"),
+                       QStringLiteral("none: the difference is not reliable")};
 }
 
 void TestScoreDifference::results() {
@@ -255,6 +268,10 @@ void TestScoreDifference::refusals_data() {
     row("second SD of zero", 6, "0", "The SD of the second test must be greater than 0", 6);
     row("a lone point is no number", 3, ".", "The mean of the first test must be a number", 3);
     row("a lone minus is no number", 7, "-", "The score on the first test must be a number", 7);
+    row("1120 typed for 112", 7, "1120",
+        "The score on the first test lies more than 6 SDs from its mean: please check it", 7);
+    row("a second score far below its mean", 8, "9",
+        "The score on the second test lies more than 6 SDs from its mean: please check it", 8);
 }
 
 void TestScoreDifference::refusals() {
@@ -453,68 +470,164 @@ void TestScoreDifference::ctrlWClosesTheWindow() {
     QVERIFY(calculator_->isVisible());
 }
 
-void TestScoreDifference::editingAnEntryOrTheLevelClearsTheResults() {
+void TestScoreDifference::editingAnEntryClearsTheResultsAndTheLevelComputesAgain() {
     QVERIFY(openFromMenu());
     fill(workedExample);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QCOMPARE(shownResults().constFirst(), QStringLiteral(".6889"));
-    typeInto(entry(7), QStringLiteral("5"));
+    typeInto(entry(7), QStringLiteral("0"));
     QCOMPARE(shownResults(), QStringList(resultNames.size(), QString()));
-
+    entry(7)->setText(QStringLiteral("120"));
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(shownResults().at(4), QStringLiteral("1028.00"));
-    window_->LevelBox()->setCurrentIndex(2);
+    QCOMPARE(shownResults().at(4), QStringLiteral("23.00"));
+
+    // A new level, and the results of these entries at that level, without pressing Return.
+    window_->LevelBox()->setFocus();
+    QTest::keyClick(window_->LevelBox(), Qt::Key_Down);
+    QCOMPARE(window_->LevelBox()->currentText(), QStringLiteral("99 %"));
+    QCOMPARE(shownResults(),
+             (QStringList{QStringLiteral(".6889"), QStringLiteral("14.23"), QStringLiteral("7.94"),
+                          QStringLiteral("20.45"), QStringLiteral("23.00"),
+                          QStringLiteral("p = .004, significant at the .01 level"),
+                          QStringLiteral("10.6 %"), QStringLiteral("-1.12 to 32.81")}));
+    QCOMPARE(focusedName(), QStringLiteral("LevelBox"));
+
+    // Entries that no longer compute, set by the program rather than typed (so that the results
+    // stayed): a new level empties the results without a message box.
+    entry(6)->setText(QString());
+    window_->LevelBox()->setFocus();
+    QTest::keyClick(window_->LevelBox(), Qt::Key_Up);
     QCOMPARE(shownResults(), QStringList(resultNames.size(), QString()));
+    QCOMPARE(focusedName(), QStringLiteral("LevelBox"));
+}
+
+void TestScoreDifference::copyResultsGivesAReport_data() {
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<QString>("report");
+    const auto report = [](const char* first, const char* second, const char* firstTest,
+                           const char* secondTest, const char* tests) {
+        QTest::newRow(first[0] ? "the tests named" : "the tests unnamed")
+            << QString::fromUtf8(first) << QString::fromUtf8(second)
+            << QStringLiteral("Score Difference, confidence level 95 %\n"
+                              "Reliability of %1: .88\n"
+                              "Reliability of %2: .84\n"
+                              "Correlation between %3: .55\n"
+                              "Mean of %1: 100\n"
+                              "Mean of %2: 100\n"
+                              "SD of %1: 15\n"
+                              "SD of %2: 15\n"
+                              "Score on %1: 112\n"
+                              "Score on %2: 97\n"
+                              "Reliability of the difference: .6889\n"
+                              "SD of the difference: 14.23\n"
+                              "Standard error of the difference: 7.94\n"
+                              "Critical difference (95 %): 15.56\n"
+                              "Difference between the scores (%1 minus %2): 15.00\n"
+                              "Significance: p = .059, not significant at the .05 level\n"
+                              "Frequency of such a difference, either way: 29.2 %\n"
+                              "Interval of the true difference (95 %): -2.58 to 23.25")
+                   .arg(QString::fromUtf8(firstTest), QString::fromUtf8(secondTest),
+                        QString::fromUtf8(tests));
+    };
+    report("", "", "the first test", "the second test", "the tests");
+    // Blanks around a name and inside it are tidied, a tab among them too.
+    report("  Verbal\tComprehension ", "PSI", "Verbal Comprehension", "PSI",
+           "Verbal Comprehension and PSI");
 }
 
 void TestScoreDifference::copyResultsGivesAReport() {
+    QFETCH(QString, firstName);
+    QFETCH(QString, secondName);
+    QFETCH(QString, report);
     QVERIFY(openFromMenu());
     fill(workedExample);
+    window_->FirstNameFld()->setText(firstName);
+    typeInto(window_->SecondNameFld(), secondName);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QApplication::clipboard()->clear();
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("Reliability of the first test: .88\n"
-                            "Reliability of the second test: .84\n"
-                            "Correlation between the tests: .55\n"
-                            "Mean of the first test: 100\n"
-                            "Mean of the second test: 100\n"
-                            "SD of the first test: 15\n"
-                            "SD of the second test: 15\n"
-                            "Score on the first test: 112\n"
-                            "Score on the second test: 97\n"
-                            "Confidence level: 95 %\n"
-                            "Reliability of the difference: .6889\n"
-                            "SD of the difference: 14.23\n"
-                            "Standard error of the difference: 7.94\n"
-                            "Critical difference: 15.56\n"
-                            "Difference between the scores: 15.00\n"
-                            "Significance: p = .059, not significant at the .05 level\n"
-                            "Frequency of such a difference: 29.2 %\n"
-                            "Interval of the true difference: -2.58 to 23.25"));
+    QCOMPARE(QApplication::clipboard()->text(), report);
+    QCOMPARE(window_->StatusLine()->text(), QStringLiteral("Copied 18 lines"));
+    QVERIFY(window_->StatusLine()->isVisible());
 
-    // Without scores, neither they nor the results that need them.
+    // Without scores, neither they nor the results that need them; the names stay for the
+    // next person.
     QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!window_->StatusLine()->isVisible());
+    QCOMPARE(window_->SecondNameFld()->text(), secondName);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 12);
-    QCOMPARE(lines.last(), QStringLiteral("Critical difference: 15.56"));
+    QCOMPARE(lines.last(), QStringLiteral("Critical difference (95 %): 15.56"));
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Score on")));
+    QCOMPARE(window_->StatusLine()->text(), QStringLiteral("Copied 12 lines"));
+}
+
+// With no results shown, Copy Results leaves the clipboard alone, beeps once and says why; the
+// line goes as soon as the user types.
+void TestScoreDifference::copyWithoutResultsCopiesNothingAndSaysWhy() {
+    QVERIFY(openFromMenu());
+    fill(workedExample);
+    QApplication::clipboard()->setText(QStringLiteral("the user's own text"));
+    const int beeps = systemBeepsSounded();
+    QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
+    QCOMPARE(systemBeepsSounded(), beeps + 1);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+    QCOMPARE(window_->StatusLine()->text(),
+             QStringLiteral("Nothing copied: there are no results yet"));
+    QVERIFY(window_->StatusLine()->isVisible());
+    QTest::keyClick(entry(7), Qt::Key_Backspace);
+    QVERIFY(!window_->StatusLine()->isVisible());
+
+    // Results emptied by an edit are no results either.
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QTest::keyClick(entry(7), Qt::Key_Backspace);
+    QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
+    QCOMPARE(systemBeepsSounded(), beeps + 2);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own text"));
+}
+
+// F1 opens the window's own help, once however often it is pressed; Escape and Ctrl+W close it.
+void TestScoreDifference::f1OpensTheWindowsHelp_data() {
+    QTest::addColumn<QKeyCombination>("closeKey");
+    QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+}
+
+void TestScoreDifference::f1OpensTheWindowsHelp() {
+    QFETCH(QKeyCombination, closeKey);
+    QVERIFY(openFromMenu());
+    QTest::keyClick(entry(7), Qt::Key_F1);
+    QTest::keyClick(entry(7), Qt::Key_F1);
+    const QList<ToolHelpWnd*> helps = guitest::openWindows<ToolHelpWnd>();
+    QCOMPARE(helps.size(), 1);
+    QPointer<ToolHelpWnd> help = helps.constFirst();
+    QCOMPARE(help->windowTitle(), QStringLiteral("Score Difference Help"));
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    const QString text = help->HelpText()->toPlainText();
+    for (const char* needed : {"Reliability of the first test", ".85", "Payne",
+                               "Critical difference", "Frequency", "6 SDs"}) {
+        QVERIFY2(text.contains(QLatin1String(needed)), needed);
+    }
+    QTest::keyClick(help->windowHandle(), closeKey.key(), closeKey.keyboardModifiers());
+    QTRY_VERIFY(help.isNull());
+    QVERIFY(window_->isVisible());
 }
 
 void TestScoreDifference::tabOrder() {
     QVERIFY(openFromMenu());
     entry(0)->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 21; ++step) {
+    for (int step = 0; step < 23; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
     QStringList expected = entryNames;
     expected << QStringLiteral("LevelBox") << QStringLiteral("ComputeBtn")
              << QStringLiteral("ClearBtn") << QStringLiteral("CopyResultsBtn") << resultNames
-             << entryNames[0];
+             << QStringLiteral("FirstNameFld") << QStringLiteral("SecondNameFld") << entryNames[0];
     QCOMPARE(visited, expected);
 }
 
@@ -537,12 +650,14 @@ void TestScoreDifference::whatAssistiveTechnologySees() {
         QStringLiteral("Score on the first test"),
         QStringLiteral("Score on the second test"),
     };
-    QList<QWidget*> named;
+    QList<QWidget*> named{window_->FirstNameFld(), window_->SecondNameFld()};
     for (int index = 0; index < entryNames.size(); ++index) {
         named.append(entry(index));
     }
     named.append(window_->LevelBox());
-    QStringList names = entryLabels;
+    QStringList names{QStringLiteral("Name of the first test"),
+                      QStringLiteral("Name of the second test")};
+    names.append(entryLabels);
     names.append(QStringLiteral("Confidence level"));
     for (const QString& result : resultNames) {
         named.append(window_->findChild<QLineEdit*>(result));
@@ -592,16 +707,26 @@ void TestScoreDifference::whatAssistiveTechnologySees() {
     QCOMPARE(
         QAccessible::queryAccessibleInterface(window_->CopyResultsBtn())->text(QAccessible::Name),
         QStringLiteral("Copy Results"));
-    QVERIFY(QAccessible::queryAccessibleInterface(window_->findChild<QLineEdit*>(resultNames[0]))
-                ->state()
-                .readOnly);
+    for (const QString& result : resultNames) {
+        auto* field = window_->findChild<QLineEdit*>(result);
+        QVERIFY(QAccessible::queryAccessibleInterface(field)->state().readOnly);
+        // Figures line up by their last digit, as the entries' do.
+        QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    // What Copy Results did is an alert, spoken as it appears, named by what it says.
+    fill(workedExample);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window_->StatusLine());
+    QCOMPARE(status->role(), QAccessible::AlertMessage);
+    QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Copied 18 lines"));
 }
 
 void TestScoreDifference::resultsAreShownWhole() {
     QVERIFY(openFromMenu());
     fill({QStringLiteral(".5"), QStringLiteral(".5"), QStringLiteral("-.99"),
           QStringLiteral("-999999999"), QStringLiteral("999999999"), QStringLiteral("999999999"),
-          QStringLiteral("1"), QStringLiteral("999999999"), QStringLiteral("-999999999")});
+          QStringLiteral("999999999"), QStringLiteral("999999999"), QStringLiteral("-999999999")});
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QVERIFY(shownResults().constLast().contains(QStringLiteral(" to ")));
     for (const QString& name : resultNames) {
