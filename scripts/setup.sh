@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   libboost-dev libeigen3-dev)
-test_packages=(xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick libx11-dev libxfixes-dev
+test_packages=(xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick tesseract-ocr libx11-dev libxfixes-dev
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   desktop-file-utils appstream dpkg-dev file strace lintian man-db
   clang libclang-rt-14-dev

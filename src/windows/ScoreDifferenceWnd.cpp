@@ -82,7 +82,8 @@ QStringList explanation() {
         "<b>Interval of the true difference</b>: the difference moved towards the mean "
         "difference by the reliability Rdd, \u00b1 z \u00b7 SD of the difference \u00b7 "
         "\u221a(Rdd\u00b7(1 \u2212 Rdd)).",
-        "All of them assume classical test theory, with normally distributed scores.",
+        "All of them assume classical test theory, with normally distributed scores. F1 opens the "
+        "help: what to type, the formulas and their sources.",
     };
     QStringList paragraphs;
     for (const char* line : lines) {

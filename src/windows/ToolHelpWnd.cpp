@@ -3,6 +3,7 @@
 #include "AccessibleWindow.h"
 #include "DesignSettings.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QHash>
 #include <QKeySequence>
@@ -28,11 +29,12 @@ QString pageText(const QString& page) {
 
 } // namespace
 
-ToolHelpWnd* ToolHelpWnd::open(const QString& page, const QString& toolTitle) {
+ToolHelpWnd* ToolHelpWnd::open(const QString& page, QWidget* tool) {
     QPointer<ToolHelpWnd>& window = openHelpWindows()[page];
     if (!window) {
-        window = new ToolHelpWnd(page, toolTitle);
+        window = new ToolHelpWnd(page, tool->windowTitle());
     }
+    window->tool_ = tool;
     window->show();
     window->raise();
     window->activateWindow();
@@ -66,4 +68,13 @@ ToolHelpWnd::ToolHelpWnd(const QString& page, const QString& toolTitle)
     const QSize size(metrics.averageCharWidth() * 84, metrics.lineSpacing() * 34);
     design::centreOnScreenOfActiveWindow(this, size);
     resize(size);
+}
+
+// Back to the window the help was opened from, where the user goes on typing, even where no
+// window manager hands the focus back.
+void ToolHelpWnd::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (tool_) {
+        tool_->activateWindow();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QTextBrowser;
@@ -11,14 +12,18 @@ class ToolHelpWnd : public QWidget {
     Q_OBJECT
 
   public:
-    // Opens the help held in the resource `page` for the window titled `toolTitle`, or brings
-    // forward the one already open.
-    static ToolHelpWnd* open(const QString& page, const QString& toolTitle);
+    // Opens the help held in the resource `page` for `tool`, or brings forward the one already
+    // open. Closed, it hands the keyboard back to `tool`.
+    static ToolHelpWnd* open(const QString& page, QWidget* tool);
 
     QTextBrowser* HelpText() const { return helpText_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     ToolHelpWnd(const QString& page, const QString& toolTitle);
 
     QTextBrowser* helpText_ = nullptr;
+    QPointer<QWidget> tool_;
 };

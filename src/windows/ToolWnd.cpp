@@ -74,7 +74,7 @@ ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& 
 }
 
 void ToolWnd::openHelp() {
-    ToolHelpWnd::open(helpPage_, windowTitle());
+    ToolHelpWnd::open(helpPage_, this);
 }
 
 QString ToolWnd::reportHeading() const {

@@ -50,6 +50,32 @@ class Reader:
         return self.wait_for(f"the window {name}", lambda: self.window(roles, name))
 
 
+class Announcements:
+    """What a screen reader announces unasked: the alerts that appear, by their names. Events
+    arrive through GLib's main loop, which a wait here runs."""
+
+    def __init__(self, patience):
+        self.patience = patience
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._shown, "object:state-changed:showing")
+
+    def _shown(self, event):
+        if event.detail1 and event.source is not None and event.source.getRoleName() == "alert":
+            self.heard.append(event.source.name)
+
+    def wait_for(self, name):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + self.patience
+        while name not in self.heard and time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.05)
+        if name not in self.heard:
+            raise Failure(f"no alert '{name}' was announced; heard {self.heard}")
+        self.heard.clear()
+
+
 def descendants(accessible):
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
@@ -191,18 +217,29 @@ def use_score_difference(facts, patience, session):
     for name, value in zip(SCORE_ENTRIES, (".88", ".84", ".55", "100", "100", "15", "15", "112",
                                            "97")):
         set_text(entries[name], value)
+    for name, value in (("Name of the first test", "VCI"), ("Name of the second test", "PSI")):
+        set_text(reader.wait_for(f"the entry {name}", lambda n=name: find(window, "text", n)),
+                 value)
     press(buttons["Compute"])
     for name, value in SCORE_RESULTS.items():
         result = reader.wait_for(f"the result {name}", lambda n=name: find(window, "text", n))
         reader.wait_for(f"{name} to read {value}", lambda r=result, v=value: text_of(r) == v)
     log("Compute through its action shows the eight results of the worked example")
 
+    announcements = Announcements(patience)
     since = session.event_count()
     press(buttons["Copy Results"])
-    report = session.copied_since(since, "the results")
-    if not report.endswith("Interval of the true difference: -2.58 to 23.25"):
-        raise Failure(f"Copy Results through its action copied {report!r}")
-    log("Copy Results through its action puts the report on the clipboard")
+    report = session.copied_since(since, "the results").split("\n")
+    for line in ("Score Difference, confidence level 95 %", "Score on VCI: 112",
+                 "Difference between the scores (VCI minus PSI): 15.00",
+                 "Interval of the true difference (95 %): -2.58 to 23.25"):
+        if line not in report:
+            raise Failure(f"Copy Results through its action copied {report!r}, without '{line}'")
+    announcements.wait_for("Copied 18 lines")
+    reader.wait_for("an alert that says what was copied",
+                    lambda: find(window, "alert", "Copied 18 lines"))
+    log("Copy Results through its action puts the report, with the tests' names, on the "
+        "clipboard, and an alert says so")
 
     press(buttons["Clear"])
     reader.wait_for("the scores to be cleared", lambda: text_of(entries["Score on the first test"])

@@ -48,6 +48,12 @@ def read(picture):
     return _tesseract(image, 3) + "\n" + _tesseract(image, 6)
 
 
+def read_block(picture):
+    """Everything written in a picture, read once as one block of lines: quicker than read,
+    for plain text in a window rather than a dialog's columns."""
+    return _tesseract(_enlarged(picture), 6)
+
+
 def read_line(picture, area):
     """One line of text in an area (x, y, width, height) of a picture."""
     return _tesseract(_enlarged(picture, area), 7).strip()

@@ -8,6 +8,7 @@ import sys
 import time
 from pathlib import Path
 
+import ocr
 from calculator import ENTRIES, SPLASH_PICTURE
 from xsession import Failure, expect_equal, log
 
@@ -481,7 +482,8 @@ def installer(program, start):
 
 
 # The worked example, as Copy Results puts it on the clipboard.
-WORKED_EXAMPLE_REPORT = """Reliability of the first test: .88
+WORKED_EXAMPLE_REPORT = """Score Difference, confidence level 95 %
+Reliability of the first test: .88
 Reliability of the second test: .84
 Correlation between the tests: .55
 Mean of the first test: 100
@@ -490,15 +492,14 @@ SD of the first test: 15
 SD of the second test: 15
 Score on the first test: 112
 Score on the second test: 97
-Confidence level: 95 %
 Reliability of the difference: .6889
 SD of the difference: 14.23
 Standard error of the difference: 7.94
-Critical difference: 15.56
-Difference between the scores: 15.00
+Critical difference (95 %): 15.56
+Difference between the scores (the first test minus the second test): 15.00
 Significance: p = .059, not significant at the .05 level
-Frequency of such a difference: 29.2 %
-Interval of the true difference: -2.58 to 23.25"""
+Frequency of such a difference, either way: 29.2 %
+Interval of the true difference (95 %): -2.58 to 23.25"""
 
 
 # The windows of the Tools menu: the fact that holds each one's title, and its shortcut.
@@ -549,6 +550,45 @@ def copy_results(program):
     return program.session.copy("the results", keys=("alt+p",)).replace("\r\n", "\n")
 
 
+def copy_without_results(program, window, shot=None):
+    """Copy Results with no results shown: a beep, the clipboard left alone, and a line in the
+    window that says why (read off the screen when a shot's name is given)."""
+    session = program.session
+    _, _, width, height = session.geometry(window)
+    before = session.grab(0, 0, width, height, window)
+    since = session.event_count()
+    session.key("alt+p")
+    session.wait_until("a line to appear in the window", lambda: changed_pixels(
+        before, session.grab(0, 0, width, height, window) or before) > 100)
+    if shot:
+        expect_on_screen(program, window, shot, "Nothing copied: there are no results yet")
+    session.expect_bells("Copy Results without results", 1)
+    if any(line.startswith("clipboard ") for line in session.event_lines()[since:]):
+        raise Failure("Copy Results without results took the clipboard")
+
+
+def expect_on_screen(program, window, shot, phrase):
+    """The phrase, as a person reads it in the window."""
+    picture = program.shots / f"{program.platform.name}-{shot}.png"
+
+    def read():
+        program.screenshot(shot, window)
+        return phrase in " ".join(ocr.read_block(picture).split())
+    program.session.wait_until(f"'{phrase}' to be read on the screen", read)
+
+
+def open_and_close_help(program, window, title):
+    """F1 opens the window's help; Escape closes it, and the window has the keys again."""
+    session = program.session
+    since = session.event_count()
+    session.key("F1")
+    help_window = program.wait_for_window(f"{title} Help", since)
+    program.wait_for_focus(help_window, "the help")
+    session.key("Escape")
+    session.wait_until("the help to close", lambda: session.is_gone(help_window))
+    program.wait_for_focus(window, f"the {title} window")
+
+
 def changed_pixels(before, after):
     return sum(1 for old, new in zip(before, after) for a, b in zip(old, new) if a != b)
 
@@ -556,8 +596,9 @@ def changed_pixels(before, after):
 @scenario()
 def score_difference(program, start):
     """The Score Difference window from the keyboard: opened with the calculator's
-    coefficients, the worked example computed and copied, a refusal, refused keys, closed with
-    Ctrl+W and made afresh from the Tools menu."""
+    coefficients, Copy Results refused before there are results, the worked example computed and
+    copied (and said so on the screen), a new level computing again, F1's help, a refusal,
+    refused keys, closed with Ctrl+W and made afresh from the Tools menu."""
     program.begin(start())
     give_way_by_key(program)
     session = program.session
@@ -570,17 +611,32 @@ def score_difference(program, start):
     _, _, width, height = session.geometry(window)
     empty = session.grab(0, 0, width, height, window)
     delay = program.platform.type_delay_ms
+    log("no results yet: Copy Results beeps and copies nothing")
+    copy_without_results(program, window, "score-difference-nothing-copied")
     session.type("112", delay)
     session.key("Tab")
     session.type("97", delay)
     session.key("Return")
     expect_equal("the results copied", copy_results(program), WORKED_EXAMPLE_REPORT)
+    expect_on_screen(program, window, "score-difference-copied", "Copied 18 lines")
     # What a person sees: the scores and eight results drawn where there was nothing.
     drawn = changed_pixels(empty, session.grab(0, 0, width, height, window))
     if drawn < 1000:
         raise Failure(f"computing changed {drawn} pixels of the window: the results are not drawn")
     program.screenshot("score-difference", window)
     session.expect_bells("the worked example", 0)
+
+    log("a new level computes again at once")
+    session.key("alt+l", "Down")
+    report = copy_results(program).split("\n")
+    for line in ("Score Difference, confidence level 99 %", "Critical difference (99 %): 20.45",
+                 "Significance: p = .059, not significant at the .01 level"):
+        if line not in report:
+            raise Failure(f"the report at 99 % lacks '{line}': {report!r}")
+    session.key("alt+l", "Up")
+
+    log("F1 opens the window's help, Escape closes it")
+    open_and_close_help(program, window, program.facts["score_difference_title"])
 
     log("Escape clears the scores; refused keys beep")
     session.key("Escape")
@@ -597,11 +653,11 @@ def score_difference(program, start):
     expect_equal("the refusal", text, "Please enter both scores, or neither")
     program.screenshot("score-difference-refusal", box)
     program.dismiss_message_box(box, back_to=window)
-    session.type("0", delay)
+    session.type("15", delay)
     session.key("KP_Enter")
     report = copy_results(program)
-    for line in ("Score on the first test: 12", "Score on the second test: 0",
-                 "Difference between the scores: 12.00"):
+    for line in ("Score on the first test: 12", "Score on the second test: 15",
+                 "Difference between the scores (the first test minus the second test): -3.00"):
         if line not in report.split("\n"):
             raise Failure(f"the report lacks '{line}': {report!r}")
     session.expect_bells("the refusal", 0)
@@ -609,9 +665,14 @@ def score_difference(program, start):
     log("Ctrl+W closes the window; the Tools menu makes a fresh one")
     close_with_ctrl_w(program, window, "Score Difference")
     program.bring_calculator_forward()
-    open_score_difference(program, keys=("alt+t", "s"))
-    expect_equal("the entries of a fresh window", copy_results(program),
-                 "\n".join(WORKED_EXAMPLE_REPORT.split("\n")[:7] + ["Confidence level: 95 %"]))
+    window = open_score_difference(program, keys=("alt+t", "s"))
+    copy_without_results(program, window)
+    session.key("Return")
+    expect_equal("the figures of a fresh window's tests", copy_results(program),
+                 "\n".join(WORKED_EXAMPLE_REPORT.split("\n")[:8] + [
+                     "Reliability of the difference: .6889", "SD of the difference: 14.23",
+                     "Standard error of the difference: 7.94",
+                     "Critical difference (95 %): 15.56"]))
     session.close(program.calculator)
     program.expect_exit(0)
 
