@@ -134,7 +134,11 @@ std::string rangeMessage(std::string_view noun, std::string_view low, std::strin
 }
 
 bool looksLikeSlip(double score, double mean, double sd) {
-    // Halved, so that a score and a mean near the ends of the double range cannot overflow.
+    const double distance = std::abs(score - mean);
+    if (std::isfinite(distance)) {
+        return distance > slipDistanceInSds * sd;
+    }
+    // A score and a mean near the ends of the double range: halved, their distance is finite.
     return std::abs(score / 2 - mean / 2) > (slipDistanceInSds / 2) * sd;
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -63,9 +64,13 @@ ToolHelpWnd::ToolHelpWnd(const QString& page, const QString& toolTitle)
     close->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
-    // Wide enough for a formula on a line, tall enough for a part of the text at a glance.
+    // Wide enough for a table and a formula on a line, tall enough for a part of the text at a
+    // glance, and on the screen.
     const QFontMetrics metrics(helpText_->font());
-    const QSize size(metrics.averageCharWidth() * 84, metrics.lineSpacing() * 34);
+    QSize size(metrics.averageCharWidth() * 110, metrics.lineSpacing() * 42);
+    if (const QScreen* screen = this->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
     design::centreOnScreenOfActiveWindow(this, size);
     resize(size);
 }

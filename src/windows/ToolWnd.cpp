@@ -268,11 +268,11 @@ void ToolWnd::showWhole(QLineEdit* field, const QString& text) {
     field->setCursorPosition(0);
 }
 
+// Whatever results were shown belong to other entries, so they go either way.
 void ToolWnd::refuse(QWidget* entry, const QString& message, WhenRefused whenRefused) {
+    clearResults();
     if (whenRefused == WhenRefused::Tell) {
         refuseAt(entry, message);
-    } else {
-        clearResults();
     }
 }
 
