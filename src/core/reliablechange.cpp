@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -102,6 +103,18 @@ std::optional<Refusal> checkFinite(const Read& read) {
         const bool entered = !isSampleEntry(entry) || read.hasSamples;
         if (entry != Entry::SampleSize && entered && !std::isfinite(read.values[entry])) {
             return refuse(entry, tooLargeMessage(nounOf(entry)));
+        }
+    }
+    return std::nullopt;
+}
+
+// Step 5: a score so far from its mean that it is most likely mistyped.
+std::optional<Refusal> checkSlips(const Values& values) {
+    for (const auto& [score, mean, sd] :
+         {std::tuple{Entry::FirstScore, Entry::FirstMean, Entry::FirstSd},
+          std::tuple{Entry::SecondScore, Entry::SecondMean, Entry::SecondSd}}) {
+        if (looksLikeSlip(values[score], values[mean], values[sd])) {
+            return refuse(score, slipMessage(nounOf(score)));
         }
     }
     return std::nullopt;
@@ -439,6 +452,9 @@ Outcome<Results, Entry> computeReliableChange(const Texts& texts, Level level,
         return std::move(*refusal);
     }
     if (auto refusal = checkFinite(entries)) {
+        return std::move(*refusal);
+    }
+    if (auto refusal = checkSlips(entries.values)) {
         return std::move(*refusal);
     }
     auto judged = judgeAll(entries, level, higherIsBetter);

@@ -19,7 +19,10 @@
 //   3. going through the entries in order again, an SD that is not above 0, or a size of the
 //      retest sample that is not a whole number of at least 3;
 //   4. a score, mean or SD beyond the double range;
-//   5. a figure too large for a double, naming the score, mean or SD of the largest magnitude
+//   5. a score more than 6 SDs from its mean, most likely a slip (1120 for 112): the score at
+//      the first testing against the mean and SD at the first testing, then the score at the
+//      second testing against those at the second;
+//   6. a figure too large for a double, naming the score, mean or SD of the largest magnitude
 //      among those it is built from.
 
 #include "distributions.h"

@@ -2,11 +2,10 @@
 
 #include "DesignSettings.h"
 #include "ResultsTable.h"
+#include "formatting.h"
 #include "quorvel_facts.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 namespace rc = quorvel::reliablechange;
@@ -94,10 +92,14 @@ QStringList explanation() {
         "Enter the <b>test-retest reliability</b> over an interval like this person's, from the "
         "test manual or a published retest study, not internal consistency (alpha); the means, "
         "SDs and size are of the same retest sample.",
+        "A change is <b>reliable</b> when it is significant, two-sided, at the level the "
+        "confidence level leaves out (at 95 %: the .05 level); the range without real change is "
+        "\u0176 \u00b1 z (or t) \u00b7 standard error at the confidence level.",
         "<b>Cutoffs</b> (Jacobson &amp; Truax, 1991): a lies 2 SDs beyond the clinical mean "
         "towards health, b 2 SDs from the healthy mean towards the clinical range, c between "
         "the samples; <b>recovered</b> is a reliable improvement (Jacobson-Truax) past c.",
-        "All of them assume normally distributed scores and errors.",
+        "All of them assume normally distributed scores and errors. F1 opens the help: how to "
+        "type each entry, the formulas and their sources.",
     };
     QStringList paragraphs;
     for (const char* line : lines) {
@@ -129,22 +131,26 @@ void ReliableChangeWnd::CreateControls() {
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
     window->addLayout(buttons);
+    window->addWidget(makeStatusLine());
     window->addWidget(makeTable());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the methods assume")));
     // The window takes what its controls need; a table that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
 
+    // What is shown always belongs to what is entered: an edited entry empties the results, and
+    // the level and the direction compute them again.
     for (QLineEdit* entry : entries_) {
         connect(entry, &QLineEdit::textEdited, this, &ReliableChangeWnd::clearResults);
     }
-    connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ReliableChangeWnd::clearResults);
-    connect(higherIsBetterBox_, &QCheckBox::toggled, this, &ReliableChangeWnd::clearResults);
+    computeAgainOnChange(higherIsBetterBox_);
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
     auto* group = new QGroupBox(QStringLiteral("Two testings and a retest sample"));
     auto* form = new QFormLayout(group);
+    testNameFld_ = addTextEntry(form, "TestNameFld", QStringLiteral("Name of the test:"), QString(),
+                                static_cast<int>(quorvel::testNameLength));
     for (const EntryDesign& design : entryDesigns) {
         if (design.entry > lastRetestEntry) {
             break;
@@ -175,10 +181,7 @@ QWidget* ReliableChangeWnd::makeSamples() {
     }
     for (const ClinicalDesign& design : clinicalDesigns) {
         const QString name = fromStd(rc::nameOf(design.figure));
-        auto* field = new QLineEdit;
-        field->setObjectName(QLatin1String(design.name));
-        field->setAccessibleName(name);
-        field->setReadOnly(true);
+        QLineEdit* field = makeResultField(QLatin1String(design.name), name);
         field->setMinimumWidth(design::widthToShowWhole(
             field, fromStd(rc::wordsOf(rc::Classification::Deteriorated))));
         auto* label = new QLabel(name + QLatin1Char(':'));
@@ -197,10 +200,10 @@ QWidget* ReliableChangeWnd::makeTable() {
     return table_;
 }
 
-// Tab goes down the retest's entries, the level and the check box, then down the samples'
-// entries, then to the buttons, the table and the samples' figures.
+// Tab goes from the test's name down the retest's entries, the level and the check box, then down
+// the samples' entries, then to the buttons, the table and the samples' figures.
 QList<QWidget*> ReliableChangeWnd::tabOrder() const {
-    QList<QWidget*> order;
+    QList<QWidget*> order{testNameFld_};
     for (const Entry entry : quorvel::allOf<Entry>()) {
         order.append(entries_[entry]);
         if (entry == lastRetestEntry) {
@@ -217,6 +220,8 @@ void ReliableChangeWnd::compute(WhenRefused whenRefused) {
     const auto outcome =
         rc::computeReliableChange(typed.texts, level(), higherIsBetterBox_->isChecked());
     if (const auto* refusal = std::get_if<rc::Refusal>(&outcome)) {
+        // Whether told or not, results of other entries must not stay beside refused ones.
+        clearResults();
         refuse(entryField(refusal->entry), fromStd(refusal->message), whenRefused);
         return;
     }
@@ -258,32 +263,80 @@ bool ReliableChangeWnd::hasResults() const {
     return !table_->isEmpty();
 }
 
+// As a line of a report or a cell of a tab-separated row takes it: on one line, without tabs.
+QString ReliableChangeWnd::testName() const {
+    return testNameFld_->text().simplified();
+}
+
+// "Score at the first testing" becomes "Score on VCI at the first testing", and "Test-retest
+// reliability" "Test-retest reliability of VCI", once the test has a name.
+QString ReliableChangeWnd::reportName(Entry entry) const {
+    const QString name = entries_[entry]->accessibleName();
+    const QString test = testName();
+    if (test.isEmpty()) {
+        return name;
+    }
+    switch (entry) {
+    case Entry::FirstScore:
+    case Entry::SecondScore:
+        return QString(name).replace(QLatin1String("Score at"),
+                                     QStringLiteral("Score on %1 at").arg(test));
+    case Entry::Reliability:
+        return QStringLiteral("%1 of %2").arg(name, test);
+    default:
+        return name;
+    }
+}
+
+QStringList ReliableChangeWnd::entryLines() const {
+    QStringList lines;
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        if (!entries_[entry]->text().isEmpty()) {
+            lines.append(reportName(entry) + QStringLiteral(": ") + entries_[entry]->text());
+        }
+    }
+    lines.append(higherIsBetterBox_->text().remove(QLatin1Char('&')) + QStringLiteral(": ") +
+                 (higherIsBetterBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")));
+    return lines;
+}
+
+// The table with the level in the header of the range, which depends on it, and a note on the
+// level its verdicts are reached at.
+QString ReliableChangeWnd::tableReport() const {
+    QStringList lines = table_->asTabSeparated(QStringLiteral("Method")).split(QLatin1Char('\n'));
+    const QString range = fromStd(rc::nameOf(rc::Column::Range));
+    lines.first().replace(range, withLevel(range));
+    const QString alpha = QString::fromStdString(quorvel::formatAlpha(level()));
+    lines.append(QStringLiteral("A change is reliable when it is significant at the %1 level "
+                                "(two-sided p below %1).")
+                     .arg(alpha));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The cutoffs, and the classification, which follows the verdict at the level.
+QStringList ReliableChangeWnd::clinicalLines() const {
+    QStringList lines;
+    for (const Clinical figure : quorvel::allOf<Clinical>()) {
+        const QLineEdit* field = clinical_[figure];
+        if (field->text().isEmpty()) {
+            continue;
+        }
+        const QString name = figure == Clinical::Classification ? withLevel(field->accessibleName())
+                                                                : field->accessibleName();
+        lines.append(name + QStringLiteral(": ") + field->text());
+    }
+    return lines;
+}
+
 QString ReliableChangeWnd::resultsReport() const {
-    const auto line = [](const QString& name, const QString& value) {
-        return name + QStringLiteral(": ") + value;
-    };
-    QStringList entries;
-    for (const QLineEdit* entry : entries_) {
-        if (!entry->text().isEmpty()) {
-            entries.append(line(entry->accessibleName(), entry->text()));
-        }
+    if (!hasResults()) {
+        return QString();
     }
-    entries.append(line(LevelBox()->accessibleName(), LevelBox()->currentText()));
-    entries.append(
-        line(higherIsBetterBox_->text().remove(QLatin1Char('&')),
-             higherIsBetterBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")));
-    QStringList parts{entries.join(QLatin1Char('\n'))};
-    if (!table_->isEmpty()) {
-        parts.append(table_->asTabSeparated(QStringLiteral("Method")));
-    }
-    QStringList figures;
-    for (const QLineEdit* field : clinical_) {
-        if (!field->text().isEmpty()) {
-            figures.append(line(field->accessibleName(), field->text()));
-        }
-    }
-    if (!figures.isEmpty()) {
-        parts.append(figures.join(QLatin1Char('\n')));
+    QStringList parts{reportHeading() + QLatin1Char('\n') + entryLines().join(QLatin1Char('\n')),
+                      tableReport()};
+    const QStringList clinical = clinicalLines();
+    if (!clinical.isEmpty()) {
+        parts.append(clinical.join(QLatin1Char('\n')));
     }
     return parts.join(QStringLiteral("\n\n"));
 }

@@ -11,7 +11,8 @@ class ResultsTable;
 // The Reliable Change window: has a person really changed between two testings with the same
 // test? It takes the two scores and the retest sample's reliability, means, SDs and size, and
 // shows how five methods judge the change, side by side in a table; given a clinical and a
-// healthy sample, it places the second score against their cutoffs too.
+// healthy sample, it places the second score against their cutoffs too. The test may be named
+// for the report.
 class ReliableChangeWnd : public ToolWnd {
     Q_OBJECT
 
@@ -22,21 +23,25 @@ class ReliableChangeWnd : public ToolWnd {
     ReliableChangeWnd();
 
     QLineEdit* entryField(Entry entry) const { return entries_[entry]; }
+    // The test's name, which the report uses for the scores and the reliability; may stay empty.
+    QLineEdit* TestNameFld() const { return testNameFld_; }
     QLineEdit* clinicalField(Clinical figure) const { return clinical_[figure]; }
     QCheckBox* HigherIsBetterBox() const { return higherIsBetterBox_; }
     ResultsTable* Table() const { return table_; }
 
-    // Each filled entry, the level and the direction as "name: value" lines, then the table as
-    // tab-separated rows under a header row, then the figures of the clinical samples, each part
-    // after an empty line.
+    // The heading, each filled entry and the direction as "name: value" lines, then the table as
+    // tab-separated rows under a header row with a note on its verdicts, then the figures of the
+    // clinical samples, each part after an empty line. Empty while no results are shown.
     QString resultsReport() const override;
     bool hasResults() const override;
 
   protected:
     // Shows the results, or refuses the entries.
     void compute(WhenRefused whenRefused) override;
-    // Empties the two scores and the results, and puts the cursor into the first score.
+    // Empties the two scores and the results, and puts the cursor into the first score; the
+    // test, its name included, stays for the next person.
     void clearForNextPerson() override;
+    void clearResults() override;
 
   private:
     void CreateControls();
@@ -45,8 +50,13 @@ class ReliableChangeWnd : public ToolWnd {
     QWidget* makeTable();
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::reliablechange::Results& results);
-    void clearResults() override;
+    QString testName() const;
+    QString reportName(Entry entry) const;
+    QStringList entryLines() const;
+    QString tableReport() const;
+    QStringList clinicalLines() const;
 
+    QLineEdit* testNameFld_ = nullptr;
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Clinical, QLineEdit*> clinical_{};
     QCheckBox* higherIsBetterBox_ = nullptr;

@@ -103,6 +103,8 @@ class TestReliableChange : public QObject {
     void refusalsComeOneAtATimeInOrder();
     void figuresBeyondTheDoubleRangeAreRefused_data();
     void figuresBeyondTheDoubleRangeAreRefused();
+    void scoresFarFromTheirMeansAreRefusedAsSlips_data();
+    void scoresFarFromTheirMeansAreRefusedAsSlips();
     void keyCodes_data();
     void keyCodes();
     void namesOfRowsAndColumns();
@@ -399,16 +401,24 @@ void TestReliableChange::classification() {
         classification);
 }
 
-// Reliabilities in twentieths, sample sizes from 3 up, and scores and SDs from tiny to huge:
-// finite figures, an expected score within its range, and no text with a non-number.
+// Reliabilities in twentieths, sample sizes from 3 up, and scores and SDs from tiny to huge, each
+// score within 6 SDs of its mean (further out it is refused as a slip): finite figures, an
+// expected score within its range, and no text with a non-number.
 void TestReliableChange::everyAcceptedEntryGivesFiniteWellFormedResults() {
     const QByteArray huge = "1" + QByteArray(300, '0');
     const QByteArray tiny = "0." + QByteArray(300, '0') + "1";
-    const QByteArray scales[] = {"100|104|15|15", "0|0|1|1000", "-5|5|" + tiny + "|" + tiny,
-                                 huge + "|-" + huge + "|" + huge + "|" + tiny,
-                                 "0|0|" + tiny + "|" + huge};
-    const QByteArray scores[] = {"92|84", "0|0", "-" + huge + "|" + huge, tiny + "|-" + tiny};
-    for (const QByteArray& scale : scales) {
+    // The means and SDs, and pairs of scores for them.
+    const struct {
+        QByteArray scale;
+        QList<QByteArray> scores;
+    } scales[] = {
+        {"100|104|15|15", {"92|84", "10|194", "190|14"}},
+        {"0|0|1|1000", {"0|0", "-6|6000", tiny + "|-" + tiny}},
+        {"-5|5|" + tiny + "|" + tiny, {"-5|5"}},
+        {huge + "|-" + huge + "|" + huge + "|" + tiny, {"-" + huge + "|-" + huge, "0|-" + huge}},
+        {"0|0|" + tiny + "|" + huge, {"0|" + huge, tiny + "|-" + huge, "0|0"}},
+    };
+    for (const auto& [scale, scores] : scales) {
         for (const QByteArray& score : scores) {
             for (int twentieths = 0; twentieths < 20; ++twentieths) {
                 for (const QByteArray& size : {QByteArray("3"), QByteArray("61"), QByteArray()}) {
@@ -545,7 +555,7 @@ void TestReliableChange::refusalsComeOneAtATimeInOrder() {
     QCOMPARE(refusal->entry, entry);
 }
 
-// Steps 4 and 5: the score, mean or SD whose size the figures cannot hold.
+// Steps 4 and 6: the score, mean or SD whose size the figures cannot hold.
 void TestReliableChange::figuresBeyondTheDoubleRangeAreRefused_data() {
     QTest::addColumn<QByteArray>("entries");
     QTest::addColumn<Entry>("entry");
@@ -573,15 +583,16 @@ void TestReliableChange::figuresBeyondTheDoubleRangeAreRefused_data() {
     QTest::newRow("standard error from the first SD")
         << "92|84|0|100|104|" + e308x15 + "|15" << Entry::FirstSd
         << "The SD at the first testing is too large to compute with";
+    // The second SD wide enough for a second score of 0 to lie near its mean.
     QTest::newRow("practice effect, the larger mean named")
-        << "92|84|.85|-" + e308 + "|" + e308x15 + "|15|15" << Entry::SecondMean
+        << "-" + e308 + "|0|.85|-" + e308 + "|" + e308x15 + "|15|" + e308 << Entry::SecondMean
         << "The mean at the second testing is too large to compute with";
     QTest::newRow("change index of a tiny SD, the score named")
-        << "0|" + e308 + "|.85|0|0|" + tiny + "|" + tiny << Entry::SecondScore
+        << "0|" + e308 + "|.85|0|" + e308 + "|" + tiny + "|" + tiny << Entry::SecondScore
         << "The score at the second testing is too large to compute with";
-    QTest::newRow("a first score vast in units of a tiny first SD")
-        << e308 + "|0|.5|-" + e308 + "|0|" + tiny + "|15" << Entry::FirstScore
-        << "The score at the first testing is too large to compute with";
+    QTest::newRow("a change from one end of the doubles to the other, the larger score named")
+        << "-" + e308x15 + "|" + e308 + "|.5|-" + e308x15 + "|" + e308 + "|15|15"
+        << Entry::FirstScore << "The score at the first testing is too large to compute with";
     QTest::newRow("cutoff a") << "92|84|.85|100|104|15|15||" + e308 + "|" + e308 + "|10|5"
                               << Entry::ClinicalMean
                               << "The mean of a clinical sample is too large to compute with";
@@ -596,6 +607,71 @@ void TestReliableChange::figuresBeyondTheDoubleRangeAreRefused() {
     QFETCH(QString, message);
     const bool higherIsBetter = !QByteArray(QTest::currentDataTag()).contains("lower is better");
     const Outcome outcome = compute(entries, l95, higherIsBetter);
+    const auto* refusal = std::get_if<Refusal>(&outcome);
+    QVERIFY2(refusal, "computed");
+    QCOMPARE(fromView(refusal->message), message);
+    QCOMPARE(refusal->entry, entry);
+}
+
+// Step 5: a score more than 6 SDs from the mean of its own testing is taken for a typing slip;
+// exactly 6 SDs is not. `entry` is Entry::Count where the entries are computed.
+void TestReliableChange::scoresFarFromTheirMeansAreRefusedAsSlips_data() {
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("message");
+    const QString firstSlip = QStringLiteral(
+        "The score at the first testing lies more than 6 SDs from its mean: please check it");
+    const QString secondSlip = QStringLiteral(
+        "The score at the second testing lies more than 6 SDs from its mean: please check it");
+    const QByteArray e308 = "1" + QByteArray(308, '0');
+    const QByteArray beyond = "1" + QByteArray(400, '0');
+    const QByteArray tiny = "0." + QByteArray(300, '0') + "1";
+    QTest::newRow("1120 for 112 at the first testing")
+        << QByteArray("1120|112|.85|100|100|15|15") << Entry::FirstScore << firstSlip;
+    QTest::newRow("1120 for 112 at the second testing")
+        << QByteArray("112|1120|.85|100|100|15|15") << Entry::SecondScore << secondSlip;
+    QTest::newRow("a slip below the mean")
+        << QByteArray("92|-8|.85|100|104|15|15") << Entry::SecondScore << secondSlip;
+    QTest::newRow("both slips: the first named")
+        << QByteArray("1120|1040|.85|100|104|15|15") << Entry::FirstScore << firstSlip;
+    QTest::newRow("a hair beyond 6 SDs")
+        << QByteArray("190.001|84|.85|100|104|15|15") << Entry::FirstScore << firstSlip;
+    QTest::newRow("exactly 6 SDs either way is no slip")
+        << QByteArray("190|14|.85|100|104|15|15") << Entry::Count << QString();
+    // Each score against the mean and SD of its own testing.
+    QTest::newRow("the second score against the second mean and SD")
+        << QByteArray("92|130|.85|100|50|15|12") << Entry::SecondScore << secondSlip;
+    QTest::newRow("far from the first mean but near the second")
+        << QByteArray("100|200|.85|100|180|15|15") << Entry::Count << QString();
+    QTest::newRow("near the first mean by the wide second SD")
+        << QByteArray("100|250|.85|100|100|15|30") << Entry::Count << QString();
+    // At the ends of the double range the distance is worked out without overflowing.
+    QTest::newRow("a score and its mean at opposite ends of the doubles")
+        << e308 + "|0|.5|-" + e308 + "|0|" + tiny + "|15" << Entry::FirstScore << firstSlip;
+    // Where it comes among the other refusals.
+    QTest::newRow("an SD of 0 comes first")
+        << QByteArray("1120|84|.85|100|104|0|15") << Entry::FirstSd
+        << "The SD at the first testing must be greater than 0";
+    QTest::newRow("a mean beyond the double range comes first")
+        << "1120|84|.85|100|" + beyond + "|15|15" << Entry::SecondMean
+        << "The mean at the second testing is too large to compute with";
+    QTest::newRow("a slip comes before a figure too large")
+        << "1120|84|.85|100|104|15|15||" + e308 + "|" + e308 + "|10|5" << Entry::FirstScore
+        << firstSlip;
+    // The samples' means are no scores: a clinical mean far from the healthy one is no slip.
+    QTest::newRow("samples far apart")
+        << QByteArray("92|84|.85|100|104|15|15||10|1|100|1") << Entry::Count << QString();
+}
+
+void TestReliableChange::scoresFarFromTheirMeansAreRefusedAsSlips() {
+    QFETCH(QByteArray, entries);
+    QFETCH(Entry, entry);
+    QFETCH(QString, message);
+    const Outcome outcome = compute(entries);
+    if (entry == Entry::Count) {
+        QVERIFY2(std::holds_alternative<Results>(outcome), qPrintable(describe(outcome)));
+        return;
+    }
     const auto* refusal = std::get_if<Refusal>(&outcome);
     QVERIFY2(refusal, "computed");
     QCOMPARE(fromView(refusal->message), message);

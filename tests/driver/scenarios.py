@@ -942,28 +942,35 @@ def installer_pages(program, start):
     windows_setup.expect_nothing_left(platform.prefix, before)
 
 
-# The worked example of the Reliable Change window at 90 %, as Copy Results puts it on the
-# clipboard: the entries, then the table.
+# The worked example of the Reliable Change window at 90 %, the test named VCI, as Copy Results
+# puts it on the clipboard: the heading, the entries, then the table and its note.
 CHANGE_REPORT = "\n".join((
-    "Score at the first testing: 92",
-    "Score at the second testing: 84",
-    "Test-retest reliability: .85",
+    "Reliable Change, confidence level 90 %",
+    "Score on VCI at the first testing: 92",
+    "Score on VCI at the second testing: 84",
+    "Test-retest reliability of VCI: .85",
     "Mean at the first testing: 100",
     "Mean at the second testing: 104",
     "SD at the first testing: 15",
     "SD at the second testing: 15",
     "Size of the retest sample: 60",
-    "Confidence level: 90 %",
     "Higher scores are better: yes",
     "",
     "Method\tExpected second score\tStandard error\tChange index\tp\tVerdict\t"
-    "Range without real change",
+    "Range without real change (90 %)",
     "Jacobson-Truax\t92.00\t8.22\t-0.97\t.330\tno reliable change\t78.49 to 105.51",
     "Practice-adjusted\t96.00\t8.22\t-1.46\t.144\tno reliable change\t82.49 to 109.51",
     "Practice-adjusted, both SDs\t96.00\t8.22\t-1.46\t.144\tno reliable change\t82.49 to 109.51",
     "Regression-based\t97.20\t7.90\t-1.67\t.095\treliable decline\t84.20 to 110.20",
     "Regression-based, small sample\t97.20\t8.05\t-1.64\t.107\tno reliable change\t"
-    "83.74 to 110.66"))
+    "83.74 to 110.66",
+    "A change is reliable when it is significant at the .10 level (two-sided p below .10)."))
+# At 95 % the regression-based p of .095 no longer makes a reliable decline.
+CHANGE_AT_95 = ("Reliable Change, confidence level 95 %",
+                "Regression-based\t97.20\t7.90\t-1.67\t.095\tno reliable change\t"
+                "81.71 to 112.69",
+                "A change is reliable when it is significant at the .05 level (two-sided p below "
+                ".05).")
 
 
 def open_reliable_change(program):
@@ -972,18 +979,23 @@ def open_reliable_change(program):
 
 @scenario()
 def reliable_change(program, start):
-    """The Reliable Change window from the keyboard: the worked example typed and copied, the
-    results seen drawn, a refusal with the cursor put back, closed with Ctrl+W."""
+    """The Reliable Change window from the keyboard: the test named, the worked example typed and
+    copied, the results seen drawn, computed again at another level, the help opened and closed
+    with F1 and Escape, a refusal and a slip of the keys with the cursor put back, closed with
+    Ctrl+W."""
     program.begin(start())
     give_way_by_key(program)
     program.wait_out_the_splash_timer()
     session = program.session
 
-    log("Ctrl+Shift+R opens the window, the cursor in the first score")
+    log("Ctrl+Shift+R opens the window, the cursor in the first score, the name before it")
     window = open_reliable_change(program)
     _, _, width, height = session.geometry(window)
     empty = session.grab(0, 0, width, height, window)
     delay = program.platform.type_delay_ms
+    session.key("shift+Tab")
+    session.type("VCI", delay)
+    session.key("Tab")
     # Tab selects what an entry holds, so typing replaces it; Up picks 90 % in the level.
     for text in ("92", "84", ".85", "", "104", "", "", "60"):
         if text:
@@ -999,6 +1011,33 @@ def reliable_change(program, start):
         raise Failure(f"computing changed {drawn} pixels of the window: the table is not drawn")
     program.screenshot("reliable-change", window)
     session.expect_bells("the worked example", 0)
+
+    log("another level computes the results again at once, and back")
+    session.key("alt+l", "Down")
+    report = copy_results(program)
+    for line in CHANGE_AT_95:
+        if line not in report.split("\n"):
+            raise Failure(f"the report at 95 % lacks '{line}': {report!r}")
+    session.key("alt+l", "Up")
+    expect_equal("the results back at 90 %", copy_results(program), CHANGE_REPORT)
+    session.expect_bells("the changes of the level", 0)
+
+    log("F1 opens the window's help, Escape closes it")
+    since = session.event_count()
+    session.key("F1")
+    help_window = program.wait_for_window(
+        program.facts["reliable_change_title"] + " Help", since)
+    program.wait_for_focus(help_window, "the help of the window")
+    session.wait_until("the help to be drawn",
+                       lambda: (session.brightness(0, 0, 100, 100, help_window) or 0) > 0.5)
+    program.screenshot("reliable-change-help", help_window)
+    session.key("Escape")
+    session.wait_until("the help to close", lambda: session.is_gone(help_window))
+    # Back to the window by a click into its margin, as a person would without a window manager
+    # to give it the focus.
+    x, y, width, height = session.geometry(window)
+    session.click(x + width - 4, y + height - 4)
+    program.wait_for_focus(window, "the Reliable Change window")
 
     log("Escape clears the scores; the second missing is refused, and the cursor goes there")
     session.key("Escape")
@@ -1016,6 +1055,19 @@ def reliable_change(program, start):
     expect_equal("the results after the refusal", copy_results(program), CHANGE_REPORT)
     session.expect_bells("the refusal", 0)
 
+    log("a slip of the keys is refused, and the cursor goes to the score")
+    session.key("shift+Tab")
+    session.type("1120", delay)
+    since = session.event_count()
+    session.key("Return")
+    box, _, text = program.read_message_box(since, title)
+    expect_equal("the refusal of a slip", text,
+                 "The score at the first testing lies more than 6 SDs from its mean: "
+                 "please check it")
+    program.dismiss_message_box(box, back_to=window)
+    expect_equal("the score to correct", session.copy("the first score"), "1120")
+    session.expect_bells("the slip", 0)
+
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Reliable Change")
     session.close(program.calculator)
@@ -1024,8 +1076,31 @@ def reliable_change(program, start):
 
 @scenario("linux")
 def reliable_change_screen_reader(program, start):
-    """The Reliable Change window as a screen reader finds and uses it, through AT-SPI."""
+    """The Reliable Change window as a screen reader finds and uses it, through AT-SPI: the
+    worked example computed, the name of the test found by its label, and Copy Results pressed
+    through its action, which the alert under the buttons confirms."""
     import atspi
-    facts, patience = program.facts, program.platform.patience
-    through_screen_reader(program, start, "reliable_change",
-                          lambda: atspi.use_reliable_change(facts, patience))
+    facts, patience, session = program.facts, program.platform.patience, program.session
+
+    def use():
+        atspi.use_reliable_change(facts, patience)
+        reader = atspi.Reader(facts["product"], patience)
+        window = reader.wait_for_window(("frame",), facts["reliable_change_title"])
+        name = reader.wait_for("the entry Name of the test",
+                               lambda: atspi.find(window, "text", "Name of the test"))
+        if "Name of the test:" not in atspi.labelled_by(name):
+            raise Failure(f"the name of the test is labelled by {atspi.labelled_by(name)}")
+        atspi.set_text(name, "VCI")
+        since = session.event_count()
+        atspi.press(reader.wait_for("the push button Copy Results",
+                                    lambda: atspi.find(window, "push button", "Copy Results")))
+        report = session.copied_since(since, "the results")
+        if not report.startswith("Reliable Change, confidence level 95 %\n"
+                                  "Score on VCI at the first testing: 92\n"):
+            raise Failure(f"Copy Results through its action copied {report!r}")
+        # The heading, eight entries and the direction, an empty line, the table and its note.
+        reader.wait_for("the alert that 18 lines were copied",
+                        lambda: atspi.find(window, "alert", "Copied 18 lines"))
+        log("Copy Results through its action copies the report, and an alert says so")
+
+    through_screen_reader(program, start, "reliable_change", use)

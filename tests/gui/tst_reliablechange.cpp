@@ -1,11 +1,13 @@
 // The Reliable Change window: reached from the Tools menu, driven from the keyboard, its
-// refusals, its table of results, the clinical samples' figures and what it copies.
+// refusals, its table of results, the clinical samples' figures, what it copies and says about
+// it, computing again on a change of the level or the direction, and its help.
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
 #include "ReliableChangeWnd.h"
 #include "ResultsTable.h"
 #include "SystemBeep.h"
+#include "ToolHelpWnd.h"
 #include "quorvel_facts.h"
 
 #include <QAccessible>
@@ -18,10 +20,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 
 using guitest::focusedName;
 using Entry = ReliableChangeWnd::Entry;
 using Clinical = ReliableChangeWnd::Clinical;
+using Method = quorvel::reliablechange::Method;
+using Column = quorvel::reliablechange::Column;
 
 namespace {
 
@@ -60,6 +65,37 @@ const QList<QStringList> workedExampleRows = {
 };
 
 constexpr int ninety = 0;
+constexpr int ninetyNine = 2;
+
+// The worked example with a clinical sample at 70 (SD 10) and a healthy one at 100 (SD 10).
+QStringList withSamples() {
+    QStringList texts = workedExample;
+    texts[8] = QStringLiteral("70");
+    texts[9] = QStringLiteral("10");
+    texts[10] = QStringLiteral("100");
+    texts[11] = QStringLiteral("10");
+    return texts;
+}
+
+// The worked example's table as the report gives it, at 90 %.
+const QStringList workedExampleTable = {
+    QStringLiteral("Method\tExpected second score\tStandard error\tChange index\tp\tVerdict\t"
+                   "Range without real change (90 %)"),
+    QStringLiteral("Jacobson-Truax\t92.00\t8.22\t-0.97\t.330\tno reliable change\t"
+                   "78.49 to 105.51"),
+    QStringLiteral("Practice-adjusted\t96.00\t8.22\t-1.46\t.144\tno reliable change\t"
+                   "82.49 to 109.51"),
+    QStringLiteral("Practice-adjusted, both SDs\t96.00\t8.22\t-1.46\t.144\t"
+                   "no reliable change\t82.49 to 109.51"),
+    QStringLiteral("Regression-based\t97.20\t7.90\t-1.67\t.095\treliable decline\t"
+                   "84.20 to 110.20"),
+    QStringLiteral("Regression-based, small sample\t97.20\t8.05\t-1.64\t.107\t"
+                   "no reliable change\t83.74 to 110.66"),
+    QStringLiteral("A change is reliable when it is significant at the .10 level "
+                   "(two-sided p below .10)."),
+};
+
+const QString nothingCopied = QStringLiteral("Nothing copied: there are no results yet");
 
 } // namespace
 
@@ -79,9 +115,18 @@ class TestReliableChange : public QObject {
     void keysOfTheEntries_data();
     void keysOfTheEntries();
     void returnComputesFromEveryControlAndEscapeClearsTheScores();
-    void changingAnEntryTheLevelOrTheDirectionClearsTheResults();
+    void editingAnEntryClearsTheResults();
+    void theLevelAndTheDirectionComputeAgain_data();
+    void theLevelAndTheDirectionComputeAgain();
+    void entriesNoLongerValidEmptyTheResultsWithoutABox_data();
+    void entriesNoLongerValidEmptyTheResultsWithoutABox();
     void ctrlWClosesTheWindow();
-    void copyResultsGivesEntriesAndATable();
+    void report_data();
+    void report();
+    void copyResultsSaysWhatItCopied();
+    void copyResultsWithoutResultsCopiesNothing_data();
+    void copyResultsWithoutResultsCopiesNothing();
+    void f1OpensTheHelpAndEscapeClosesIt();
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
@@ -92,6 +137,8 @@ class TestReliableChange : public QObject {
     QList<QStringList> shownRows() const;
     QStringList shownClinical() const;
     QLineEdit* entry(int index) const;
+    QWidget* option(const QString& name) const;
+    void computeWorkedExample(const QStringList& texts);
 
     QPointer<ControlWnd> calculator_;
     QPointer<ReliableChangeWnd> window_;
@@ -104,6 +151,7 @@ void TestReliableChange::init() {
 }
 
 void TestReliableChange::cleanup() {
+    qDeleteAll(guitest::openWindows<ToolHelpWnd>());
     qDeleteAll(guitest::openWindows<ReliableChangeWnd>());
     delete calculator_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
@@ -116,6 +164,18 @@ ReliableChangeWnd* TestReliableChange::openFromMenu() {
 
 QLineEdit* TestReliableChange::entry(int index) const {
     return window_->findChild<QLineEdit*>(entryNames[index]);
+}
+
+// The level or the check box, by the object name.
+QWidget* TestReliableChange::option(const QString& name) const {
+    return window_->findChild<QWidget*>(name);
+}
+
+// `texts` computed at 90 %, as the window's results at the start of a test.
+void TestReliableChange::computeWorkedExample(const QStringList& texts) {
+    fill(texts);
+    window_->LevelBox()->setCurrentIndex(ninety);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
 }
 
 void TestReliableChange::fill(const QStringList& texts) {
@@ -158,7 +218,16 @@ void TestReliableChange::opensFromTheToolsMenuOneWindowAtATime() {
     QVERIFY(window_->Table()->isEmpty());
     QCOMPARE(window_->Table()->rowCount(), 5);
     QCOMPARE(shownClinical(), QStringList(4, QString()));
+    // The test's name comes first, but the cursor starts in the first score.
+    QCOMPARE(window_->TestNameFld()->text(), QString());
+    QCOMPARE(window_->TestNameFld()->maxLength(), 40);
     QCOMPARE(focusedName(), QStringLiteral("FirstScoreFld"));
+    // The samples' figures line up on the right, as the entries do.
+    for (const QString& name : clinicalNames) {
+        const QLineEdit* field = window_->findChild<QLineEdit*>(name);
+        QVERIFY2(field->isReadOnly(), qPrintable(name));
+        QVERIFY2(field->alignment() & Qt::AlignRight, qPrintable(name));
+    }
 
     // Asked for again, the same window comes forward with what it holds.
     QPointer<ReliableChangeWnd> first = window_;
@@ -250,6 +319,16 @@ void TestReliableChange::refusals_data() {
     row("a retest sample of two", 7, "2",
         "The size of the retest sample must be a whole number of at least 3", 7);
     row("one sample's entry alone", 10, "70", "Please enter the mean of a clinical sample", 8);
+    // A score more than 6 SDs from the mean of its testing is taken for a slip of the keys, and
+    // the cursor goes to the score, whichever entry made it one.
+    row("1120 for 112 at the first testing", 0, "1120",
+        "The score at the first testing lies more than 6 SDs from its mean: please check it", 0);
+    row("a slip below the mean at the second testing", 1, "-8",
+        "The score at the second testing lies more than 6 SDs from its mean: please check it", 1);
+    row("a second SD that makes the second score a slip", 6, "2",
+        "The score at the second testing lies more than 6 SDs from its mean: please check it", 1);
+    row("a first mean that makes the first score a slip", 3, "1000",
+        "The score at the first testing lies more than 6 SDs from its mean: please check it", 0);
 }
 
 void TestReliableChange::refusals() {
@@ -338,12 +417,13 @@ void TestReliableChange::keysOfTheEntries() {
 
 void TestReliableChange::returnComputesFromEveryControlAndEscapeClearsTheScores() {
     QVERIFY(openFromMenu());
-    QList<QWidget*> controls;
+    QList<QWidget*> controls{window_->TestNameFld()};
     for (int index = 0; index < entryNames.size(); ++index) {
         controls.append(entry(index));
     }
     controls << window_->LevelBox() << window_->HigherIsBetterBox();
     for (int index = 0; index < controls.size(); ++index) {
+        window_->TestNameFld()->setText(QStringLiteral("VCI"));
         fill(workedExample);
         window_->LevelBox()->setCurrentIndex(ninety);
         controls[index]->setFocus();
@@ -359,28 +439,119 @@ void TestReliableChange::returnComputesFromEveryControlAndEscapeClearsTheScores(
         for (int other = 0; other < entryNames.size(); ++other) {
             QCOMPARE(entry(other)->text(), kept[other]);
         }
+        // The same test for the next person.
+        QCOMPARE(window_->TestNameFld()->text(), QStringLiteral("VCI"));
         QCOMPARE(focusedName(), QStringLiteral("FirstScoreFld"));
     }
 }
 
-void TestReliableChange::changingAnEntryTheLevelOrTheDirectionClearsTheResults() {
+void TestReliableChange::editingAnEntryClearsTheResults() {
     QVERIFY(openFromMenu());
-    fill(workedExample);
-    const auto computed = [this] {
-        QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-        return !window_->Table()->isEmpty();
-    };
-    QVERIFY(computed());
+    computeWorkedExample(withSamples());
+    QVERIFY(!window_->Table()->isEmpty());
     guitest::typeInto(entry(7), QStringLiteral("0"));
     QVERIFY(window_->Table()->isEmpty());
-    QVERIFY(computed());
-    window_->LevelBox()->setCurrentIndex(2);
+    QCOMPARE(shownClinical(), QStringList(4, QString()));
+    // The name is not a figure of the computation: the results stay.
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    guitest::typeInto(window_->TestNameFld(), QStringLiteral("VCI"));
+    QVERIFY(!window_->Table()->isEmpty());
+}
+
+// A change of the level or of the direction, from the keyboard, computes the results shown
+// again at once, as Compute would, without a message box and with the cursor where it was.
+void TestReliableChange::theLevelAndTheDirectionComputeAgain_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QStringList>("regressionRow");
+    QTest::addColumn<QStringList>("clinical");
+    // At 95 % the regression-based p of .095 is no longer below .05.
+    QTest::newRow("the level from 90 to 95 %")
+        << QStringLiteral("LevelBox") << Qt::Key_Down
+        << texts({"97.20", "7.90", "-1.67", ".095", "no reliable change", "81.71 to 112.69"})
+        << texts({"90.00", "80.00", "85.00", "unchanged"});
+    // With lower scores better the fall is an improvement, and the cutoffs a and b lie on the
+    // other sides of the samples' means.
+    QTest::newRow("higher scores no longer better")
+        << QStringLiteral("HigherIsBetterBox") << Qt::Key_Space
+        << texts({"97.20", "7.90", "-1.67", ".095", "reliable improvement", "84.20 to 110.20"})
+        << texts({"50.00", "120.00", "85.00", "unchanged"});
+}
+
+void TestReliableChange::theLevelAndTheDirectionComputeAgain() {
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    QFETCH(QStringList, regressionRow);
+    QFETCH(QStringList, clinical);
+    QVERIFY(openFromMenu());
+    const auto setting = [this] {
+        return window_->LevelBox()->currentText() + (window_->HigherIsBetterBox()->isChecked()
+                                                         ? QStringLiteral(", higher better")
+                                                         : QStringLiteral(", lower better"));
+    };
+    computeWorkedExample(withSamples());
+    QCOMPARE(shownRows(), workedExampleRows);
+    QString before = setting();
+    option(control)->setFocus();
+    QTest::keyClick(option(control), key);
+    QVERIFY(setting() != before);
+    QCOMPARE(shownRows().at(3), regressionRow);
+    QCOMPARE(shownClinical(), clinical);
+    QCOMPARE(focusedName(), control);
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    // The same as Compute gives for the entries and the new setting.
+    const QList<QStringList> recomputed = shownRows();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(shownRows(), recomputed);
+    QCOMPARE(shownClinical(), clinical);
+
+    // With no results shown there is nothing to bring up to date: the empty scores that Escape
+    // leaves are not refused.
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+    before = setting();
+    option(control)->setFocus();
+    QTest::keyClick(option(control), key == Qt::Key_Down ? Qt::Key_Up : key);
+    QVERIFY(setting() != before);
     QVERIFY(window_->Table()->isEmpty());
-    QVERIFY(computed());
-    window_->HigherIsBetterBox()->setFocus();
-    QTest::keyClick(window_->HigherIsBetterBox(), Qt::Key_Space);
-    QVERIFY(!window_->HigherIsBetterBox()->isChecked());
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+}
+
+// Entries set without an edit (as a program sets them, not a person) leave the results of the
+// entries before them; a change of the level or the direction then finds the entries refused,
+// and only empties the results, without a message box.
+void TestReliableChange::entriesNoLongerValidEmptyTheResultsWithoutABox_data() {
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("no second score, then the level")
+        << 1 << QString() << QStringLiteral("LevelBox") << Qt::Key_End;
+    QTest::newRow("a slip, then the direction")
+        << 0 << QStringLiteral("1120") << QStringLiteral("HigherIsBetterBox") << Qt::Key_Space;
+    QTest::newRow("a reliability of 1, then the level")
+        << 2 << QStringLiteral("1") << QStringLiteral("LevelBox") << Qt::Key_Down;
+}
+
+void TestReliableChange::entriesNoLongerValidEmptyTheResultsWithoutABox() {
+    QFETCH(int, changed);
+    QFETCH(QString, text);
+    QFETCH(QString, control);
+    QFETCH(Qt::Key, key);
+    QVERIFY(openFromMenu());
+    computeWorkedExample(withSamples());
+    entry(changed)->setText(text);
+    QVERIFY(!window_->Table()->isEmpty());
+    const bool wasChecked = window_->HigherIsBetterBox()->isChecked();
+    const int wasLevel = window_->LevelBox()->currentIndex();
+    option(control)->setFocus();
+    QTest::keyClick(option(control), key);
+    QVERIFY(window_->HigherIsBetterBox()->isChecked() != wasChecked ||
+            window_->LevelBox()->currentIndex() != wasLevel);
     QVERIFY(window_->Table()->isEmpty());
+    QCOMPARE(shownClinical(), QStringList(4, QString()));
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(focusedName(), control);
+    QCOMPARE(entry(changed)->text(), text);
 }
 
 void TestReliableChange::ctrlWClosesTheWindow() {
@@ -390,74 +561,216 @@ void TestReliableChange::ctrlWClosesTheWindow() {
     QVERIFY(calculator_->isVisible());
 }
 
-void TestReliableChange::copyResultsGivesEntriesAndATable() {
+// What Copy Results puts on the clipboard, line by line: the heading with the level, the entries
+// (the scores and the reliability named by the test, where it has a name), the table with the
+// level in the header of the range and a note on the level of its verdicts, and the samples'
+// figures, the classification with its level.
+void TestReliableChange::report_data() {
+    QTest::addColumn<QString>("name"); // pasted into the name's entry
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("higherIsBetter");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList retest = {
+        QStringLiteral("Mean at the first testing: 100"),
+        QStringLiteral("Mean at the second testing: 104"),
+        QStringLiteral("SD at the first testing: 15"),
+        QStringLiteral("SD at the second testing: 15"),
+    };
+    const QStringList samples =
+        texts({"Mean of a clinical sample: 70", "SD of a clinical sample: 10",
+               "Mean of a healthy sample: 100", "SD of a healthy sample: 10"});
+    const QStringList clinical = texts({"Cutoff a: 90.00", "Cutoff b: 80.00", "Cutoff c: 85.00",
+                                        "Classification (90 %): unchanged"});
+    const auto report = [&](const QString& score, const QString& reliability) {
+        QStringList lines{QStringLiteral("Reliable Change, confidence level 90 %"),
+                          score.arg(QStringLiteral("first"), QStringLiteral("92")),
+                          score.arg(QStringLiteral("second"), QStringLiteral("84")),
+                          reliability + QStringLiteral(": .85")};
+        lines << retest << QStringLiteral("Size of the retest sample: 60") << samples
+              << QStringLiteral("Higher scores are better: yes") << QString() << workedExampleTable
+              << QString() << clinical;
+        return lines;
+    };
+    QTest::newRow("the worked example, the test unnamed")
+        << QString() << withSamples() << ninety << true
+        << report(QStringLiteral("Score at the %1 testing: %2"),
+                  QStringLiteral("Test-retest reliability"));
+    QTest::newRow("the worked example, the test named")
+        << QStringLiteral("VCI") << withSamples() << ninety << true
+        << report(QStringLiteral("Score on VCI at the %1 testing: %2"),
+                  QStringLiteral("Test-retest reliability of VCI"));
+    // A name pasted with a tab and line breaks breaks neither a line nor a row of the table.
+    QTest::newRow("a name pasted with a tab and line breaks")
+        << QStringLiteral(" Verbal\tComprehension\r\nIndex ") << withSamples() << ninety << true
+        << report(QStringLiteral("Score on Verbal Comprehension Index at the %1 testing: %2"),
+                  QStringLiteral("Test-retest reliability of Verbal Comprehension Index"));
+
+    // At 99 %, lower scores better, without the size and the samples: no change is reliable at
+    // the .01 level, and the last row says what it needs.
+    QStringList withoutSize = workedExample;
+    withoutSize[7].clear();
+    QStringList lines =
+        texts({"Reliable Change, confidence level 99 %", "Score at the first testing: 92",
+               "Score at the second testing: 84", "Test-retest reliability: .85"});
+    lines << retest << QStringLiteral("Higher scores are better: no") << QString()
+          << QStringLiteral("Method\tExpected second score\tStandard error\tChange index\tp\t"
+                            "Verdict\tRange without real change (99 %)")
+          << QStringLiteral("Jacobson-Truax\t92.00\t8.22\t-0.97\t.330\tno reliable change\t"
+                            "70.84 to 113.16")
+          << QStringLiteral("Practice-adjusted\t96.00\t8.22\t-1.46\t.144\tno reliable change\t"
+                            "74.84 to 117.16")
+          << QStringLiteral("Practice-adjusted, both SDs\t96.00\t8.22\t-1.46\t.144\t"
+                            "no reliable change\t74.84 to 117.16")
+          << QStringLiteral("Regression-based\t97.20\t7.90\t-1.67\t.095\tno reliable change\t"
+                            "76.85 to 117.55")
+          << QStringLiteral("Regression-based, small sample\tneeds the size of the retest "
+                            "sample\t\t\t\t\t")
+          << QStringLiteral("A change is reliable when it is significant at the .01 level "
+                            "(two-sided p below .01).");
+    QTest::newRow("99 %, lower scores better, without the size and the samples")
+        << QString() << withoutSize << ninetyNine << false << lines;
+}
+
+void TestReliableChange::report() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, texts);
+    QFETCH(int, level);
+    QFETCH(bool, higherIsBetter);
+    QFETCH(QStringList, lines);
     QVERIFY(openFromMenu());
-    QStringList texts = workedExample;
-    texts[8] = QStringLiteral("70");
-    texts[9] = QStringLiteral("10");
-    texts[10] = QStringLiteral("100");
-    texts[11] = QStringLiteral("10");
+    if (!name.isEmpty()) {
+        guitest::pasteInto(window_->TestNameFld(), name);
+    }
     fill(texts);
-    window_->LevelBox()->setCurrentIndex(ninety);
+    window_->LevelBox()->setCurrentIndex(level);
+    window_->HigherIsBetterBox()->setChecked(higherIsBetter);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QApplication::clipboard()->clear();
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral(
-                 "Score at the first testing: 92\n"
-                 "Score at the second testing: 84\n"
-                 "Test-retest reliability: .85\n"
-                 "Mean at the first testing: 100\n"
-                 "Mean at the second testing: 104\n"
-                 "SD at the first testing: 15\n"
-                 "SD at the second testing: 15\n"
-                 "Size of the retest sample: 60\n"
-                 "Mean of a clinical sample: 70\n"
-                 "SD of a clinical sample: 10\n"
-                 "Mean of a healthy sample: 100\n"
-                 "SD of a healthy sample: 10\n"
-                 "Confidence level: 90 %\n"
-                 "Higher scores are better: yes\n"
-                 "\n"
-                 "Method\tExpected second score\tStandard error\tChange index\tp\tVerdict\t"
-                 "Range without real change\n"
-                 "Jacobson-Truax\t92.00\t8.22\t-0.97\t.330\tno reliable change\t78.49 to 105.51\n"
-                 "Practice-adjusted\t96.00\t8.22\t-1.46\t.144\tno reliable change\t"
-                 "82.49 to 109.51\n"
-                 "Practice-adjusted, both SDs\t96.00\t8.22\t-1.46\t.144\tno reliable change\t"
-                 "82.49 to 109.51\n"
-                 "Regression-based\t97.20\t7.90\t-1.67\t.095\treliable decline\t"
-                 "84.20 to 110.20\n"
-                 "Regression-based, small sample\t97.20\t8.05\t-1.64\t.107\tno reliable change\t"
-                 "83.74 to 110.66\n"
-                 "\n"
-                 "Cutoff a: 90.00\n"
-                 "Cutoff b: 80.00\n"
-                 "Cutoff c: 85.00\n"
-                 "Classification: unchanged"));
+    QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')), lines);
+}
 
-    // Before Compute, the entries alone.
-    QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+// The line under the buttons says what Copy Results copied, anew at each copy, and goes quiet
+// once an entry is edited.
+void TestReliableChange::copyResultsSaysWhatItCopied() {
+    QVERIFY(openFromMenu());
+    computeWorkedExample(withSamples());
+    QLabel* status = window_->StatusLine();
+    QVERIFY(status->isHidden());
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
-    const QString entriesOnly = QApplication::clipboard()->text();
-    QVERIFY(!entriesOnly.contains(QLatin1Char('\t')));
-    QVERIFY(!entriesOnly.contains(QStringLiteral("Score at")));
-    QVERIFY(entriesOnly.endsWith(QStringLiteral("Higher scores are better: yes")));
+    QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')) + 1, 27);
+    QCOMPARE(status->text(), QStringLiteral("Copied 27 lines"));
+    QVERIFY(status->isVisible());
+    // Under the buttons, above the table.
+    const auto top = [this](const QWidget* widget) { return widget->mapTo(window_, QPoint()).y(); };
+    QVERIFY(top(status) >= top(window_->CopyResultsBtn()) + window_->CopyResultsBtn()->height());
+    QVERIFY(top(status) + status->height() <= top(window_->Table()));
+
+    guitest::typeInto(entry(11), QStringLiteral("0"));
+    QVERIFY(status->isHidden());
+    // Alt+P, the button's mnemonic, from the keyboard.
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    // A mnemonic presses the button as a click shown for a moment.
+    QTest::keyClick(window_->windowHandle(), Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(status->text(), QStringLiteral("Copied 27 lines"));
+    QVERIFY(status->isVisible());
+    QVERIFY(QApplication::clipboard()->text().contains(
+        QStringLiteral("\nSD of a healthy sample: 100\n")));
+}
+
+// Without results Copy Results beeps, leaves the clipboard as it was and says why.
+void TestReliableChange::copyResultsWithoutResultsCopiesNothing_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a fresh window") << QString();
+    QTest::newRow("after Escape") << QStringLiteral("escape");
+    QTest::newRow("after an entry is edited") << QStringLiteral("edit");
+    QTest::newRow("after a refusal") << QStringLiteral("refusal");
+}
+
+void TestReliableChange::copyResultsWithoutResultsCopiesNothing() {
+    QFETCH(QString, before);
+    QVERIFY(openFromMenu());
+    if (!before.isEmpty()) {
+        computeWorkedExample(workedExample);
+        QVERIFY(!window_->Table()->isEmpty());
+    }
+    if (before == QLatin1String("escape")) {
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+    } else if (before == QLatin1String("edit")) {
+        guitest::typeInto(entry(0), QStringLiteral("1"));
+    } else if (before == QLatin1String("refusal")) {
+        entry(1)->clear();
+        QCOMPARE(boxes_.pressExpectingBox(window_->ComputeBtn()),
+                 QStringLiteral("Please enter the score at the second testing"));
+        QTRY_COMPARE(focusedName(), entryNames[1]);
+    }
+    QVERIFY(window_->Table()->isEmpty());
+    const QString kept = QStringLiteral("what was on the clipboard");
+    QApplication::clipboard()->setText(kept);
+    const int beepsBefore = systemBeepsSounded();
+    QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
+    QCOMPARE(systemBeepsSounded() - beepsBefore, 1);
+    QCOMPARE(QApplication::clipboard()->text(), kept);
+    QCOMPARE(window_->StatusLine()->text(), nothingCopied);
+    QVERIFY(window_->StatusLine()->isVisible());
+}
+
+// F1 opens the window's help, which says how to type a coefficient and names every method and
+// column of the table and its sources; Escape closes it, and the window is as it was.
+void TestReliableChange::f1OpensTheHelpAndEscapeClosesIt() {
+    QVERIFY(openFromMenu());
+    computeWorkedExample(workedExample);
+    entry(2)->setFocus();
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F1);
+    QList<ToolHelpWnd*> helps = guitest::openWindows<ToolHelpWnd>();
+    QCOMPARE(helps.size(), 1);
+    QPointer<ToolHelpWnd> help = helps.front();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Reliable Change Help"));
+    QVERIFY(help->HelpText()->isReadOnly());
+    const QString text = help->HelpText()->toPlainText();
+    QStringList named = texts({".85", "0,85", "not 85", "Name of the test",
+                               "Test-retest reliability", "Size of the retest sample", "6 SDs",
+                               "Cutoff c", "Jacobson, N. S., & Truax, P. (1991)",
+                               "Crawford, J. R., & Garthwaite, P. H. (2007)"});
+    for (const Method method : quorvel::allOf<Method>()) {
+        named.append(fromStd(quorvel::reliablechange::nameOf(method)));
+    }
+    for (const Column column : quorvel::allOf<Column>()) {
+        named.append(fromStd(quorvel::reliablechange::nameOf(column)));
+    }
+    for (const QString& words : named) {
+        QVERIFY2(text.contains(words), qPrintable(words));
+    }
+
+    // F1 again brings the same help forward.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F1);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(guitest::openWindows<ToolHelpWnd>().size(), 1);
+
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(help.isNull());
+    QVERIFY(window_->isVisible());
+    QCOMPARE(shownRows(), workedExampleRows);
 }
 
 void TestReliableChange::tabOrder() {
     QVERIFY(openFromMenu());
-    entry(0)->setFocus();
+    window_->TestNameFld()->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 22; ++step) {
+    for (int step = 0; step < 23; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
-    QStringList expected = entryNames.mid(0, 8);
-    expected << QStringLiteral("LevelBox") << QStringLiteral("HigherIsBetterBox")
-             << entryNames.mid(8) << QStringLiteral("ComputeBtn") << QStringLiteral("ClearBtn")
+    QStringList expected{QStringLiteral("TestNameFld")};
+    expected << entryNames.mid(0, 8) << QStringLiteral("LevelBox")
+             << QStringLiteral("HigherIsBetterBox") << entryNames.mid(8)
+             << QStringLiteral("ComputeBtn") << QStringLiteral("ClearBtn")
              << QStringLiteral("CopyResultsBtn") << QStringLiteral("ResultsTable") << clinicalNames
-             << entryNames[0];
+             << QStringLiteral("TestNameFld");
     QCOMPARE(visited, expected);
 }
 
@@ -469,12 +782,12 @@ void TestReliableChange::whatAssistiveTechnologySees() {
              QString::fromUtf8(quorvel::facts::reliableChangeTitle));
 
     const QStringList names =
-        texts({"Score at the first testing", "Score at the second testing",
+        texts({"Name of the test", "Score at the first testing", "Score at the second testing",
                "Test-retest reliability", "Mean at the first testing", "Mean at the second testing",
                "SD at the first testing", "SD at the second testing", "Size of the retest sample",
                "Mean of a clinical sample", "SD of a clinical sample", "Mean of a healthy sample",
                "SD of a healthy sample", "Cutoff a", "Cutoff b", "Cutoff c", "Classification"});
-    QList<QWidget*> named;
+    QList<QWidget*> named{window_->TestNameFld()};
     for (int index = 0; index < entryNames.size(); ++index) {
         named.append(entry(index));
     }
@@ -506,6 +819,11 @@ void TestReliableChange::whatAssistiveTechnologySees() {
         QVERIFY(read->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
     }
+    // What Copy Results did is an alert, which a screen reader announces.
+    QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window_->StatusLine());
+    QCOMPARE(status->role(), QAccessible::AlertMessage);
+    QCOMPARE(status->text(QAccessible::Name), nothingCopied);
 
     // The results are a table with named column and row headers, every cell readable.
     fill(workedExample);
@@ -529,8 +847,9 @@ void TestReliableChange::whatAssistiveTechnologySees() {
 // Extreme entries: every cell and every field still shows its text whole.
 void TestReliableChange::resultsAreShownWhole() {
     QVERIFY(openFromMenu());
-    fill(texts({"-999999999", "999999999", ".5", "999999999", "-999999999", "999999999", ".001",
-                "3", "-999999999", "999999999", "999999999", ".001"}));
+    // Each score within 6 SDs of its mean, so that neither is taken for a slip.
+    fill(texts({"-999999999", "999999999", ".5", "999999999", "999999999", "999999999", ".001", "3",
+                "-999999999", "999999999", "999999999", ".001"}));
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QVERIFY(!window_->Table()->isEmpty());
     ResultsTable* table = window_->Table();

@@ -1,9 +1,10 @@
 // Whatever the twelve texts, the level and the direction, the reliable change computation must
 // not crash, and its outcome must be the refusal the entries call for, worked out here with a
-// reading of the numbers of this file's own, or one naming a score, mean or SD of a size no
-// double computation can take; otherwise every figure is finite, the verdicts follow p, the
-// level and the direction, the figures agree with the formulas written out plainly here, and
-// every display text is well formed and reads back as its figure.
+// reading of the numbers of this file's own: a score more than 6 SDs from its mean taken for a
+// slip, or one naming a score, mean or SD of a size no double computation can take; otherwise
+// every figure is finite, the verdicts follow p, the level and the direction, the figures agree
+// with the formulas written out plainly here, and every display text is well formed and reads
+// back as its figure.
 
 #include "reliable_change_checks.h"
 
@@ -200,7 +201,18 @@ bool someQuantityBeyondDoubles(const Values& values, const Case& input) {
     return std::any_of(quantities.begin(), quantities.end(), beyondDoubles);
 }
 
-// Steps 4 and 5: the entry named is a score, mean or SD, the first beyond the double range if
+// The first score, mean or SD taking part that lies beyond the double range (step 4).
+std::optional<std::size_t> firstEntryBeyondDoubles(const Case& input, const Values& values) {
+    for (std::size_t index = 0; index < entryCount; ++index) {
+        if (index != at(Entry::Reliability) && index != at(Entry::SampleSize) &&
+            entered(input, index) && std::isinf(values[index])) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+// Steps 4 and 6: the entry named is a score, mean or SD, the first beyond the double range if
 // there is one; otherwise some figure, or a quantity it is built from, is beyond that range.
 void checkTooLarge(const rc::Refusal& refused, const Case& input, const Values& values) {
     const std::size_t named = at(refused.entry);
@@ -208,12 +220,8 @@ void checkTooLarge(const rc::Refusal& refused, const Case& input, const Values& 
         refused.message != quorvel::tooLargeMessage(noun(named))) {
         violated("the refusal is none of the known ones", input, refused.message);
     }
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        if (index == at(Entry::Reliability) || index == at(Entry::SampleSize) ||
-            !entered(input, index) || !std::isinf(values[index])) {
-            continue;
-        }
-        if (index != named) {
+    if (const auto beyond = firstEntryBeyondDoubles(input, values)) {
+        if (*beyond != named) {
             violated("the refusal names another entry than the first too large", input,
                      refused.message);
         }
@@ -222,6 +230,53 @@ void checkTooLarge(const rc::Refusal& refused, const Case& input, const Values& 
     if (!someQuantityBeyondDoubles(values, input)) {
         violated("entries whose figures all fit in doubles are called too large", input,
                  refused.message);
+    }
+}
+
+// Step 5: how many SDs each score lies from the mean of its testing, worked out in long double
+// (whose range takes any difference or quotient of doubles); a score found beyond 6 must be
+// refused, one within must not, and one at 6 to a hair either way may go either way.
+enum class Slip { No, Yes, Borderline };
+
+struct Testing {
+    Entry score;
+    Entry mean;
+    Entry sd;
+};
+
+constexpr Testing testings[] = {{Entry::FirstScore, Entry::FirstMean, Entry::FirstSd},
+                                {Entry::SecondScore, Entry::SecondMean, Entry::SecondSd}};
+
+Slip slipOf(const Testing& testing, const Values& values) {
+    const long double distance =
+        std::fabs(static_cast<long double>(values[at(testing.score)]) - values[at(testing.mean)]) /
+        values[at(testing.sd)];
+    constexpr long double hair = 1e-9L;
+    if (distance > 6 * (1 + hair)) {
+        return Slip::Yes;
+    }
+    return distance < 6 * (1 - hair) ? Slip::No : Slip::Borderline;
+}
+
+// The refusal of a slip names the first score found beyond 6 SDs, in words written out here.
+bool isExpectedSlip(const rc::Refusal& refused, const Values& values) {
+    for (const Testing& testing : testings) {
+        const Slip slip = slipOf(testing, values);
+        if (slip == Slip::Yes || (slip == Slip::Borderline && refused.entry == testing.score)) {
+            return refused.entry == testing.score &&
+                   refused.message == "The " + noun(at(testing.score)) +
+                                          " lies more than 6 SDs from its mean: please check it";
+        }
+    }
+    return false;
+}
+
+void checkNoSlip(const Case& input, const Values& values) {
+    for (const Testing& testing : testings) {
+        if (slipOf(testing, values) == Slip::Yes) {
+            violated("a score more than 6 SDs from its mean is not refused as a slip", input,
+                     noun(at(testing.score)));
+        }
     }
 }
 
@@ -500,11 +555,18 @@ void checkReliableChange(std::string_view whole) {
             }
             return;
         }
+        if (!firstEntryBeyondDoubles(input, values)) {
+            if (isExpectedSlip(*refused, values)) {
+                return;
+            }
+            checkNoSlip(input, values);
+        }
         checkTooLarge(*refused, input, values);
         return;
     }
     if (expected) {
         violated("entries that must be refused gave figures", input, expected->message);
     }
+    checkNoSlip(input, values);
     checkResults(std::get<rc::Results>(outcome), values, input);
 }
