@@ -54,6 +54,14 @@ std::vector<std::string> namesOf(const Texts& texts) {
     return names;
 }
 
+std::vector<std::string> namesOf(const Battery& battery) {
+    std::vector<std::string> names;
+    for (const BatteryTest& test : battery.tests) {
+        names.push_back(test.name);
+    }
+    return names;
+}
+
 std::optional<Refusal> readTests(const Texts& texts, const Reader& read, bool withScores,
                                  Read& into) {
     std::optional<Refusal> refusal;
@@ -120,7 +128,7 @@ std::variant<Read, Refusal> readEntries(const Texts& texts, bool withScores) {
     return into;
 }
 
-// Step 3: the score farthest from the scale's mean (the first of equals).
+// Steps 3 and 5: the score farthest from the scale's mean (the first of equals).
 Refusal scoreTooLarge(const Read& read) {
     int farthest = 0;
     double distance = -1.0;
@@ -131,12 +139,20 @@ Refusal scoreTooLarge(const Read& read) {
             distance = std::isnan(gap) ? std::numeric_limits<double>::infinity() : gap;
         }
     }
-    std::vector<std::string> names;
-    for (const BatteryTest& test : read.battery.tests) {
-        names.push_back(test.name);
-    }
     const EntryId entry = EntryId::score(farthest);
-    return Refusal{entry, tooLargeMessage(nounOf(entry, names))};
+    return Refusal{entry, tooLargeMessage(nounOf(entry, namesOf(read.battery)))};
+}
+
+// Step 4: a score so far from the scale's mean that it is most likely mistyped.
+std::optional<Refusal> checkSlips(const Read& read) {
+    const Scale& scale = read.battery.scale;
+    for (int test = 0; test < read.battery.testCount(); ++test) {
+        if (looksLikeSlip(read.scores[test], scale.mean, scale.sd)) {
+            const EntryId entry = EntryId::score(test);
+            return Refusal{entry, slipMessage(nounOf(entry, namesOf(read.battery)))};
+        }
+    }
+    return std::nullopt;
 }
 
 Refusal scaleTooLarge() {
@@ -269,7 +285,7 @@ double meanOf(const std::vector<double>& scores) {
     return mean;
 }
 
-// Step 3, on the figures: those of the spread depend on the scale's SD alone.
+// Step 5, on the figures: those of the spread depend on the scale's SD alone.
 std::optional<Refusal> checkFigures(const Read& read, const Results& results) {
     const auto finiteSpread = [](const std::vector<Judgement>& all) {
         return std::all_of(all.begin(), all.end(), spreadIsFinite);
@@ -298,6 +314,9 @@ Outcome<Results, EntryId> computeFigures(Read read, Options options) {
         if (!std::isfinite(score)) {
             return scoreTooLarge(read);
         }
+    }
+    if (auto slip = checkSlips(read)) {
+        return std::move(*slip);
     }
     Results results{};
     results.options = options;
@@ -334,17 +353,19 @@ int decimalsOf(std::string_view p) {
     return point == std::string_view::npos ? 0 : static_cast<int>(p.size() - point - 1);
 }
 
-std::string note(double baseAlpha, double alpha, int comparisons, bool adjusted, int decimals) {
-    const std::string base = formatAlpha(baseAlpha, decimals);
+// The level of significance of a table's verdicts, and where it comes from: "at the .01 level:
+// .05 / 5, adjusted for 5 comparisons".
+std::string levelOfVerdicts(const std::string& base, const std::string& alpha, int comparisons,
+                            bool adjusted) {
     const std::string count = std::to_string(comparisons);
     if (comparisons == 1) {
-        return "Verdicts at α = " + base + ", for the only comparison";
+        return "at the " + base + " level, for the only comparison";
     }
     if (!adjusted) {
-        return "Verdicts at α = " + base + ", not adjusted for " + count + " comparisons";
+        return "at the " + base + " level, not adjusted for " + count + " comparisons";
     }
-    return "Verdicts at α = " + base + " / " + count + " = " + formatAlpha(alpha, decimals) +
-           ", adjusted for " + count + " comparisons";
+    return "at the " + alpha + " level: " + base + " / " + count + ", adjusted for " + count +
+           " comparisons";
 }
 
 template <typename Column>
@@ -371,9 +392,11 @@ void formatDeviations(const Results& results, DisplayTexts& texts) {
         row[DeviationColumn::Reliability] = formatCoefficient(deviation.reliability);
         texts.deviations.push_back(std::move(row));
     }
-    const int tests = results.battery.testCount();
-    texts.deviationNote = note(alphaOf(results.options.level), results.deviations.front().alpha,
-                               tests, results.options.adjusted, mostDecimalsOfP(texts.deviations));
+    const int decimals = mostDecimalsOfP(texts.deviations);
+    texts.deviationNote = "A strength or weakness is a deviation significant " +
+                          levelOfVerdicts(formatAlpha(alphaOf(results.options.level), decimals),
+                                          formatAlpha(results.deviations.front().alpha, decimals),
+                                          results.battery.testCount(), results.options.adjusted);
 }
 
 void formatPairs(const Results& results, DisplayTexts& texts) {
@@ -388,12 +411,20 @@ void formatPairs(const Results& results, DisplayTexts& texts) {
         row[PairColumn::Difference] = units(pair.value);
         row[PairColumn::CriticalDifference] = units(pair.criticalValue);
         row[PairColumn::P] = formatPCell(pair.p, pair.alpha);
-        row[PairColumn::Verdict] = std::string(pairVerdictWords(pair.significant));
         row[PairColumn::Frequency] = formatPercentage(pair.frequency);
         texts.pairs.push_back(std::move(row));
     }
-    texts.pairNote = note(alphaOf(results.options.level), results.pairs.front().alpha,
-                          pairCount(tests), results.options.adjusted, mostDecimalsOfP(texts.pairs));
+    // The verdicts name the alpha as the note does, with the decimals of the p beside them.
+    const int decimals = mostDecimalsOfP(texts.pairs);
+    const std::string alpha = formatAlpha(results.pairs.front().alpha, decimals);
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        texts.pairs[index][PairColumn::Verdict] =
+            pairVerdictWords(results.pairs[index].significant, alpha);
+    }
+    const int comparisons = pairCount(tests);
+    texts.pairNote = (comparisons == 1 ? "The difference judged " : "Each difference judged ") +
+                     levelOfVerdicts(formatAlpha(alphaOf(results.options.level), decimals), alpha,
+                                     comparisons, results.options.adjusted);
 }
 
 std::string listOf(const std::vector<std::string>& names) {
@@ -404,7 +435,7 @@ std::string listOf(const std::vector<std::string>& names) {
     return list.empty() ? "none" : list;
 }
 
-std::string describeChart(const Results& results) {
+std::string describeChart(const Results& results, const std::string& verdictNote) {
     std::vector<std::string> strengths;
     std::vector<std::string> weaknesses;
     for (int test = 0; test < results.battery.testCount(); ++test) {
@@ -420,7 +451,8 @@ std::string describeChart(const Results& results) {
            formatLevel(results.options.level) +
            " confidence interval, against the person's mean of " + units(results.personMean) +
            " and the scale's mean of " + units(results.battery.scale.mean) +
-           ". Strengths: " + listOf(strengths) + ". Weaknesses: " + listOf(weaknesses) + ".";
+           ". Strengths: " + listOf(strengths) + ". Weaknesses: " + listOf(weaknesses) + ". " +
+           verdictNote + ".";
 }
 
 } // namespace
@@ -529,20 +561,22 @@ std::string_view wordsOf(Verdict verdict) {
     return "neither";
 }
 
-std::string_view pairVerdictWords(bool significant) {
-    return significant ? "significant" : "not significant";
+std::string pairVerdictWords(bool significant, std::string_view alpha) {
+    return (significant ? "significant at the " : "not significant at the ") + std::string(alpha) +
+           " level";
 }
 
 DisplayTexts formatResults(const Results& results) {
     DisplayTexts texts;
     formatDeviations(results, texts);
     formatPairs(results, texts);
-    texts.wholeProfile = "D² = " + formatFixed(results.distance, 2) + ", " +
-                         formatP(results.distanceP, alphaOf(results.options.level)) + ": " +
-                         formatPercentage(results.distanceP) +
-                         " of people have a more unusual profile";
+    const Level level = results.options.level;
+    texts.wholeProfile =
+        "D² = " + formatFixed(results.distance, 2) + ", " +
+        formatSignificance(results.distanceP, results.distanceP < alphaOf(level), level) + ": " +
+        formatPercentage(results.distanceP) + " of people have a more unusual profile";
     texts.personMean = formatFixed(results.personMean, results.decimals);
-    texts.chartDescription = describeChart(results);
+    texts.chartDescription = describeChart(results, texts.deviationNote);
     return texts;
 }
 

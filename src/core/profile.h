@@ -31,9 +31,14 @@
 //      anything, and empty: the test is then called "test 3"), then the correlations in the
 //      order of pairsByRow, or the one for every pair;
 //   2. the checks of the battery, in the order of checkBattery;
-//   3. a score beyond the double range, or far enough from the others or from the scale's mean
-//      that a figure built from it would be: the refusal names the score farthest from the
-//      scale's mean.
+//   3. a score beyond the double range: the refusal names the score farthest from the scale's
+//      mean;
+//   4. a score more than 6 SDs of the scale from its mean, most likely a slip (1120 for 112):
+//      the first such score in the window's order, with slipMessage;
+//   5. a figure beyond the double range: the SD of the scale where a spread or an interval
+//      built from it would be, otherwise the score farthest from the scale's mean.
+// Reading a battery alone (readBattery) stops after step 2: the scores are not read, so no score
+// is ever taken for a slip there.
 
 #include "battery.h"
 #include "distributions.h"
@@ -143,9 +148,18 @@ enum class PairColumn { Pair, Difference, CriticalDifference, P, Verdict, Freque
 std::string_view headerOf(DeviationColumn column);
 std::string_view headerOf(PairColumn column);
 
-// "strength", "weakness", "neither"; "significant", "not significant".
+// "strength", "weakness", "neither".
 std::string_view wordsOf(Verdict verdict);
-std::string_view pairVerdictWords(bool significant);
+// A pair's verdict at the alpha its table's note names (".05", ".005"): "significant at the .05
+// level", "not significant at the .005 level".
+std::string pairVerdictWords(bool significant, std::string_view alpha);
+
+// What the column "Frequency" of each table counts, in the words of a note under it.
+inline constexpr std::string_view deviationFrequencyNote =
+    "Frequency: the share of people whose score lies at least this far from their own mean, "
+    "either way";
+inline constexpr std::string_view pairFrequencyNote =
+    "Frequency: the share of people whose two scores differ at least this much, either way";
 
 // The texts the window shows: figures in the scale's units with Results::decimals, p in the APA
 // way against the alpha its verdict used, frequencies as percentages, reliabilities as the
@@ -153,12 +167,16 @@ std::string_view pairVerdictWords(bool significant);
 struct DisplayTexts {
     std::vector<EnumArray<DeviationColumn, std::string>> deviations;
     std::vector<EnumArray<PairColumn, std::string>> pairs;
-    // Which alpha the verdicts of each table used: "Verdicts at α = .05 / 5 = .01, adjusted for
-    // 5 comparisons"; alpha is written with at least the decimals of any p of its table, so that
-    // a p and the alpha beside it never seem to disagree.
+    // The level of significance the verdicts of each table used, as reports name it, and how it
+    // came about: "A strength or weakness is a deviation significant at the .05 level, not
+    // adjusted for 5 comparisons"; "Each difference judged at the .005 level: .05 / 10, adjusted
+    // for 10 comparisons". The alpha is written with at least the decimals of any p of its
+    // table, so that a p and the alpha beside it never seem to disagree; the pairs' verdicts
+    // name the same alpha.
     std::string deviationNote;
     std::string pairNote;
-    // "D² = 4.25, p = .514: 51.4 % of people have a more unusual profile"
+    // "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more
+    // unusual profile": one test of the whole profile, never adjusted.
     std::string wholeProfile;
     // The mean of the person's scores, in the scale's units.
     std::string personMean;

@@ -5,6 +5,7 @@
 #include "RefusalBox.h"
 #include "ResultsTable.h"
 #include "batteryfile.h"
+#include "formatting.h"
 #include "quorvel_facts.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ QStringList typicalPair() {
             QStringLiteral("-10.00"),
             QStringLiteral("10.00"),
             QStringLiteral("p = .000"),
-            QStringLiteral("not significant"),
+            QStringLiteral("not significant at the .05 level"),
             QStringLiteral("100.0 %")};
 }
 
@@ -233,8 +234,7 @@ void ProfileWnd::CreateControls() {
     columns->addLayout(left);
     columns->addLayout(right, 1);
 
-    connect(LevelBox(), &QComboBox::currentIndexChanged, this, &ProfileWnd::clearResults);
-    connect(adjustBox_, &QCheckBox::toggled, this, &ProfileWnd::clearResults);
+    computeAgainOnChange(adjustBox_);
     connect(addTestBtn_, &QPushButton::clicked, this, &ProfileWnd::AddTestBtn_Action);
     connect(removeTestBtn_, &QPushButton::clicked, this, &ProfileWnd::RemoveTestBtn_Action);
     connect(saveBatteryBtn_, &QPushButton::clicked, this, &ProfileWnd::SaveBatteryBtn_Action);
@@ -340,7 +340,7 @@ QWidget* ProfileWnd::makeOptions() {
 }
 
 // Two rows under the entries: what Compute, Clear and Copy Results do with a person's scores,
-// then what changes the battery.
+// then what changes the battery; the status line under them.
 QWidget* ProfileWnd::makeButtons() {
     auto* rows = new QWidget;
     auto* layout = new QVBoxLayout(rows);
@@ -355,6 +355,7 @@ QWidget* ProfileWnd::makeButtons() {
     battery->addStretch();
     layout->addLayout(person);
     layout->addLayout(battery);
+    layout->addWidget(makeStatusLine());
     return rows;
 }
 
@@ -630,10 +631,8 @@ QWidget* ProfileWnd::makeResults() {
     auto* layout = new QVBoxLayout(results);
     layout->setContentsMargins(0, 0, 0, 0);
     // The label above its line, which grows to show the line whole once there is one.
-    wholeProfileFld_ = new QLineEdit;
-    wholeProfileFld_->setObjectName(QStringLiteral("WholeProfileFld"));
-    wholeProfileFld_->setReadOnly(true);
-    wholeProfileFld_->setAccessibleName(QStringLiteral("Unusualness of the whole profile"));
+    wholeProfileFld_ = makeResultField(QStringLiteral("WholeProfileFld"),
+                                       QStringLiteral("Unusualness of the whole profile"));
     auto* lineLabel = new QLabel(QStringLiteral("Unusualness of the &whole profile:"));
     lineLabel->setBuddy(wholeProfileFld_);
     layout->addWidget(lineLabel);
@@ -677,12 +676,13 @@ void ProfileWnd::showResults(const pf::Results& results) {
         pairs.append(cellsOf(row));
     }
     pairsTable_->setRows(pairs);
-    const QString deviationsNote =
-        QStringLiteral("The person's mean: %1. %2.")
-            .arg(fromStd(texts.personMean), fromStd(texts.deviationNote));
+    const QString deviationsNote = QStringLiteral("The person's mean: %1. %2. %3.")
+                                       .arg(fromStd(texts.personMean), fromStd(texts.deviationNote),
+                                            fromStd(pf::deviationFrequencyNote));
     deviationsNote_->setText(deviationsNote);
     deviationsTable_->setAccessibleDescription(deviationsNote);
-    pairsNote_->setText(fromStd(texts.pairNote) + QLatin1Char('.'));
+    pairsNote_->setText(
+        QStringLiteral("%1. %2.").arg(fromStd(texts.pairNote), fromStd(pf::pairFrequencyNote)));
     pairsTable_->setAccessibleDescription(pairsNote_->text());
     const QString line = fromStd(texts.wholeProfile);
     showWhole(wholeProfileFld_, line);
@@ -725,12 +725,27 @@ bool ProfileWnd::hasResults() const {
     return !wholeProfileFld_->text().isEmpty();
 }
 
+// A table's title with the level its critical values and verdicts depend on, and the
+// adjustment where there is one: "Each pair of scores (95 %, adjusted for 10 comparisons)".
+QString ProfileWnd::reportTitle(const ResultsTable* table, int comparisons) const {
+    const QString title = table->accessibleName();
+    if (!adjustBox_->isChecked() || comparisons == 1) {
+        return withLevel(title);
+    }
+    return QStringLiteral("%1 (%2, adjusted for %3 comparisons)")
+        .arg(title, QString::fromStdString(quorvel::formatLevel(level())))
+        .arg(comparisons);
+}
+
 QString ProfileWnd::resultsReport() const {
+    if (!hasResults()) {
+        return QString();
+    }
     const QChar tab = QLatin1Char('\t');
     QStringList lines = {
+        reportHeading(),
         scaleMeanFld_->accessibleName() + tab + scaleMeanFld_->text(),
         scaleSdFld_->accessibleName() + tab + scaleSdFld_->text(),
-        LevelBox()->accessibleName() + tab + LevelBox()->currentText(),
         QString(),
         QStringLiteral("Test\tScore\tReliability"),
     };
@@ -738,13 +753,11 @@ QString ProfileWnd::resultsReport() const {
         lines.append(testName(test) + tab + rows_[test].score->text() + tab +
                      rows_[test].reliability->text());
     }
-    if (!wholeProfileFld_->text().isEmpty()) {
-        lines << QString() << deviationsTable_->accessibleName()
-              << deviationsTable_->asTabSeparated() << deviationsNote_->text() << QString()
-              << pairsTable_->accessibleName() << pairsTable_->asTabSeparated()
-              << pairsNote_->text() << QString()
-              << wholeProfileFld_->accessibleName() + tab + wholeProfileFld_->text();
-    }
+    lines << QString() << reportTitle(deviationsTable_, testCount())
+          << deviationsTable_->asTabSeparated() << deviationsNote_->text() << QString()
+          << reportTitle(pairsTable_, pf::pairCount(testCount())) << pairsTable_->asTabSeparated()
+          << pairsNote_->text() << QString()
+          << wholeProfileFld_->accessibleName() + tab + wholeProfileFld_->text();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -57,8 +57,9 @@ class ProfileWnd : public ToolWnd {
     // Takes the battery from the file, or leaves the window exactly as it was and says what is
     // wrong with the file; true when it was taken.
     bool openBattery(const QString& path);
-    // The scale, the tests with their scores and reliabilities, both tables as tab-separated rows
-    // under a header row, and the line of the whole profile.
+    // The heading, the scale, the tests with their scores and reliabilities, both tables as
+    // tab-separated rows under a header row and a title that names the level (and the
+    // adjustment), their notes, and the line of the whole profile; empty without results.
     QString resultsReport() const override;
     bool hasResults() const override;
 
@@ -109,6 +110,7 @@ class ProfileWnd : public ToolWnd {
     QString testName(int test) const;
     void applyBattery(const quorvel::profile::Battery& battery);
     void showResults(const quorvel::profile::Results& results);
+    QString reportTitle(const ResultsTable* table, int comparisons) const;
     void clearResults() override;
     QString lastFolder() const;
     void backFromDialog();

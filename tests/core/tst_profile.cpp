@@ -206,6 +206,8 @@ class TestProfile : public QObject {
     void twoTestsAgreeWithTheCalculatorAndScoreDifference();
     void refusalsComeOneAtATimeInOrder_data();
     void refusalsComeOneAtATimeInOrder();
+    void noSlipWithinSixSds_data();
+    void noSlipWithinSixSds();
     void correlationsThatCannotHoldTogether_data();
     void correlationsThatCannotHoldTogether();
     void savingABatteryReadsNoScores();
@@ -264,23 +266,38 @@ void TestProfile::workedExample_data() {
     row("Fluid - Speed: difference", false, pair, 8, P::Difference, "13.00");
     row("Fluid - Speed: critical difference", false, pair, 8, P::CriticalDifference, "12.81");
     row("Fluid - Speed: p", false, pair, 8, P::P, ".047");
-    row("Fluid - Speed: significant", false, pair, 8, P::Verdict, "significant");
-    row("Fluid - Speed: not significant adjusted", true, pair, 8, P::Verdict, "not significant");
+    row("Fluid - Speed: significant", false, pair, 8, P::Verdict, "significant at the .05 level");
+    row("Fluid - Speed: not significant adjusted", true, pair, 8, P::Verdict,
+        "not significant at the .005 level");
     row("Fluid - Speed: critical difference adjusted", true, pair, 8, P::CriticalDifference,
         "18.35");
     row("whole profile", false, Shown::WholeProfile, 0, 0,
-        "D² = 4.25, p = .514: 51.4 % of people have a more unusual profile");
+        "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more "
+        "unusual profile");
+    // One test of the whole profile: nothing to adjust for.
     row("whole profile, whatever the adjustment", true, Shown::WholeProfile, 0, 0,
-        "D² = 4.25, p = .514: 51.4 % of people have a more unusual profile");
+        "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more "
+        "unusual profile");
     row("note of the deviations", false, Shown::DeviationNote, 0, 0,
-        "Verdicts at α = .05, not adjusted for 5 comparisons");
+        "A strength or weakness is a deviation significant at the .05 level, not adjusted for 5 "
+        "comparisons");
     row("note of the deviations adjusted", true, Shown::DeviationNote, 0, 0,
-        "Verdicts at α = .05 / 5 = .01, adjusted for 5 comparisons");
+        "A strength or weakness is a deviation significant at the .01 level: .05 / 5, adjusted "
+        "for 5 comparisons");
+    row("note of the pairs", false, Shown::PairNote, 0, 0,
+        "Each difference judged at the .05 level, not adjusted for 10 comparisons");
     row("note of the pairs adjusted", true, Shown::PairNote, 0, 0,
-        "Verdicts at α = .05 / 10 = .005, adjusted for 10 comparisons");
+        "Each difference judged at the .005 level: .05 / 10, adjusted for 10 comparisons");
     row("the chart in words", false, Shown::Chart, 0, 0,
         "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
-        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory.");
+        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "or weakness is a deviation significant at the .05 level, not adjusted for 5 "
+        "comparisons.");
+    row("the chart in words, adjusted", true, Shown::Chart, 0, 0,
+        "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
+        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "or weakness is a deviation significant at the .01 level: .05 / 5, adjusted for 5 "
+        "comparisons.");
 
     // The same battery with one correlation for every pair, worked out by hand: deviations and
     // pairs then share their spreads, and the unadjusted pair verdicts all use .05.
@@ -298,10 +315,18 @@ void TestProfile::workedExample_data() {
         << QStringLiteral("13.15");
     QTest::newRow("scores at the scale's mean: the most usual profile")
         << QByteArray("50|10|A 50 .8|B 50 .8|same .3") << false << Shown::WholeProfile << 0 << 0
-        << QStringLiteral("D² = 0.00, p = 1.000: 100.0 % of people have a more unusual profile");
+        << QStringLiteral("D² = 0.00, p = 1.000, not significant at the .05 level: 100.0 % of "
+                          "people have a more unusual profile");
+    QTest::newRow("an unusual whole profile")
+        << QByteArray("100|15|A 145 .9|B 55 .9|r .8") << false << Shown::WholeProfile << 0 << 0
+        << QStringLiteral("D² = 90.00, p < .001, significant at the .05 level: < 0.1 % of people "
+                          "have a more unusual profile");
     QTest::newRow("two tests: one comparison needs no adjustment")
         << QByteArray("10|3|A 12 .8|B 7 .8|r .5") << true << Shown::PairNote << 0 << 0
-        << QStringLiteral("Verdicts at α = .05, for the only comparison");
+        << QStringLiteral("The difference judged at the .05 level, for the only comparison");
+    QTest::newRow("the alpha of a verdict with the decimals of the p beside it")
+        << QByteArray("100|15|A 115 .9|B 100 .9|C 90 .9|r .5 .5 .5") << true << pair << 0
+        << static_cast<int>(P::Verdict) << QStringLiteral("not significant at the .0167 level");
     QTest::newRow("an SD of .5: three decimals")
         << QByteArray("0|.5|A 1 .8|B 0 .8|r 0") << false << dev << 0
         << static_cast<int>(D::Deviation) << QStringLiteral("0.500");
@@ -572,14 +597,39 @@ void TestProfile::refusalsComeOneAtATimeInOrder_data() {
         "These correlations cannot all hold at once: no group of people could show them");
     row("a score beyond the double range", "100|15|A 1 .9|Memory ~huge .9|r .5", EntryId::score(1),
         "The score on Memory is too large to compute with");
-    row("scores too far apart: the farthest from the scale's mean",
+    row("a score beyond the double range before a slip", "100|15|A 1120 .9|Memory ~huge .9|r .5",
+        EntryId::score(1), "The score on Memory is too large to compute with");
+    row("a slip: 1120 for 112", "100|15|Verbal 1120 .92|Visual 95 .89|r .5", EntryId::score(0),
+        "The score on Verbal lies more than 6 SDs from its mean: please check it");
+    row("a slip below the scale's mean", "10|3|A 10 .9|B -8.5 .9|r .5", EntryId::score(1),
+        "The score on B lies more than 6 SDs from its mean: please check it");
+    row("a hair beyond 6 SDs", "100|15|A 100 .9|B 190.001 .9|r .5", EntryId::score(1),
+        "The score on B lies more than 6 SDs from its mean: please check it");
+    row("the first slip in the window's order, not the farthest",
+        "100|15|A 100 .9|B 200 .9|C 5000 .9|r .5 .5 .5", EntryId::score(1),
+        "The score on B lies more than 6 SDs from its mean: please check it");
+    row("a slip of a test without a name, by its number", "100|15|A 100 .9|- 1120 .9|r .5",
+        EntryId::score(1),
+        "The score on test 2 lies more than 6 SDs from its mean: please check it");
+    row("the battery's checks before a slip", "100|15|A 1120 .9|B 100 1.5|r .5",
+        EntryId::reliability(1), "Reliability of B must range from 0.00 to 1.00");
+    row("correlations that cannot hold before a slip", "100|15|A 1120 .9|B 100 .9|r 1",
+        correlation(0, 1),
+        "These correlations cannot all hold at once: no group of people could show them");
+    row("a slip before scores too far apart to subtract",
         "0|15|A 1" + QByteArray(307, '0') + " .9|Memory -17" + QByteArray(307, '0') + " .9|r 0",
+        EntryId::score(0), "The score on A lies more than 6 SDs from its mean: please check it");
+    row("a slip where the SD is so small a score lies infinitely far",
+        "100|~tiny|A 1000 .9|Memory 100 .9|r 0", EntryId::score(0),
+        "The score on A lies more than 6 SDs from its mean: please check it");
+    // On a scale wide enough for both, two scores within 6 SDs whose difference overflows.
+    row("scores too far apart: the farthest from the scale's mean",
+        "0|1" + QByteArray(308, '0') + "|A 17" + QByteArray(307, '0') + " .9|Memory -175" +
+            QByteArray(306, '0') + " .9|r 0",
         EntryId::score(1), "The score on Memory is too large to compute with");
     row("an SD so large the critical values overflow",
         "0|1" + QByteArray(308, '0') + "|A 1 0|B 2 0|r -.9", EntryId::scaleSd(),
         "The SD of the scale is too large to compute with");
-    row("an SD so small a score lies infinitely far", "100|~tiny|A 1000 .9|Memory 100 .9|r 0",
-        EntryId::score(0), "The score on A is too large to compute with");
 }
 
 void TestProfile::refusalsComeOneAtATimeInOrder() {
@@ -591,6 +641,23 @@ void TestProfile::refusalsComeOneAtATimeInOrder() {
     QVERIFY2(refusal, "computed");
     QCOMPARE(QString::fromStdString(refusal->message), message);
     QVERIFY(refusal->entry == entry);
+}
+
+// A score as far as 6 SDs from the scale's mean, either way and on any scale, is no slip.
+void TestProfile::noSlipWithinSixSds_data() {
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("index scores, 6 SDs above and below")
+        << QByteArray("100|15|A 190 .9|B 10 .9|r .5");
+    QTest::newRow("scaled scores, 6 SDs above and below")
+        << QByteArray("10|3|A 28 .9|B -8 .9|r .5");
+    QTest::newRow("T scores, a hair within") << QByteArray("50|10|A 109.999 .9|B -9.999 .9|r .5");
+    QTest::newRow("a scale of fractions") << QByteArray("0|.25|A 1.5 .9|B -1.5 .9|r 0");
+}
+
+void TestProfile::noSlipWithinSixSds() {
+    QFETCH(QByteArray, written);
+    const Outcome outcome = compute(written);
+    QVERIFY2(std::holds_alternative<Results>(outcome), qPrintable(describe(outcome)));
 }
 
 void TestProfile::correlationsThatCannotHoldTogether_data() {
@@ -642,6 +709,9 @@ void TestProfile::savingABatteryReadsNoScores() {
     QCOMPARE(battery->tests.at(1).name, std::string("Writing"));
     QCOMPARE(battery->tests.at(1).reliability, 0.88);
     QCOMPARE(battery->correlation({0, 1}), 0.6);
+    // Nor is a score from another scale, which reading the battery alone never takes for a slip.
+    const Entries otherScale("50|10|Reading 112 .91|Writing 1120 .88|r .6");
+    QVERIFY(std::holds_alternative<pf::Battery>(pf::readBattery(otherScale.texts())));
     // The battery's own checks still hold.
     const Entries bad("50|10|Reading ~ .91|Writing ~ .88|r 1.5");
     const auto refused = pf::readBattery(bad.texts());

@@ -389,9 +389,13 @@ def use_profile(facts, patience, session):
     since = session.event_count()
     press(buttons["Copy Results"])
     report = session.copied_since(since, "the results").replace("\r\n", "\n")
-    if not report.endswith("D² = 4.25, p = .514: 51.4 % of people have a more unusual profile"):
+    if not report.startswith("Profile, confidence level 95 %\n") or not report.endswith(
+            "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more "
+            "unusual profile"):
         raise Failure(f"Copy Results through its action copied {report!r}")
-    log("Copy Results through its action puts the tables on the clipboard")
+    reader.wait_for("the status line to say what was copied",
+                    lambda: find(window, "alert", "Copied 35 lines"))
+    log("Copy Results through its action puts the report on the clipboard, and says so")
 
     set_text(entries["Reliability of test 3"], "1.5")
     press(buttons["Compute"])

@@ -717,32 +717,37 @@ PROFILE_TESTS = (("Verbal", "112", ".92"), ("Visual", "95", ".89"), ("Fluid", "1
                  ("Memory", "86", ".92"), ("Speed", "91", ".88"))
 # Row by row of the lower triangle: Visual's, Fluid's, Memory's and Speed's correlations.
 PROFILE_CORRELATIONS = (".52", ".55", ".63", ".56", ".45", ".53", ".33", ".40", ".35", ".40")
-PROFILE_WHOLE = ("Unusualness of the whole profile\tD² = 4.25, p = .514: 51.4 % of people have "
-                 "a more unusual profile")
+PROFILE_WHOLE = ("Unusualness of the whole profile\tD² = 4.25, p = .514, not significant at the "
+                 ".05 level: 51.4 % of people have a more unusual profile")
+PROFILE_WHOLE_AT_90 = PROFILE_WHOLE.replace(".05 level", ".10 level")
 PROFILE_REPORT = "\n".join([
-    "Mean of the scale\t100", "SD of the scale\t15", "Confidence level\t95 %", "",
+    "Profile, confidence level 95 %", "Mean of the scale\t100", "SD of the scale\t15", "",
     "Test\tScore\tReliability", *("\t".join(test) for test in PROFILE_TESTS), "",
-    "Each score against the person's mean",
+    "Each score against the person's mean (95 %)",
     "Test\tScore\tDeviation\tCritical value\tp\tVerdict\tFrequency\tReliability of the deviation",
     "Verbal\t112.00\t14.40\t7.58\t< .001\tstrength\t12.6 %\t.8313",
     "Visual\t95.00\t-2.60\t8.54\t.551\tneither\t77.8 %\t.7765",
     "Fluid\t104.00\t6.40\t7.23\t.083\tneither\t47.3 %\t.8292",
     "Memory\t86.00\t-11.60\t7.58\t.003\tweakness\t22.2 %\t.8347",
     "Speed\t91.00\t-6.60\t8.84\t.143\tneither\t56.5 %\t.8456",
-    "The person's mean: 97.60. Verdicts at α = .05, not adjusted for 5 comparisons.", "",
-    "Each pair of scores",
+    "The person's mean: 97.60. A strength or weakness is a deviation significant at the .05 level, "
+    "not adjusted for 5 comparisons. Frequency: the share of people whose score lies at least "
+    "this far from their own mean, either way.", "",
+    "Each pair of scores (95 %)",
     "Pair\tDifference\tCritical difference\tp\tVerdict\tFrequency",
-    "Verbal - Visual\t17.00\t12.81\t.009\tsignificant\t24.7 %",
-    "Verbal - Fluid\t8.00\t11.39\t.168\tnot significant\t57.4 %",
-    "Verbal - Memory\t26.00\t11.76\t< .001\tsignificant\t6.5 %",
-    "Verbal - Speed\t21.00\t13.15\t.002\tsignificant\t22.7 %",
-    "Visual - Fluid\t-9.00\t12.47\t.157\tnot significant\t48.5 %",
-    "Visual - Memory\t9.00\t12.81\t.169\tnot significant\t56.7 %",
-    "Visual - Speed\t4.00\t14.10\t.578\tnot significant\t80.8 %",
-    "Fluid - Memory\t18.00\t11.39\t.002\tsignificant\t21.6 %",
-    "Fluid - Speed\t13.00\t12.81\t.047\tsignificant\t44.7 %",
-    "Memory - Speed\t-5.00\t13.15\t.456\tnot significant\t76.1 %",
-    "Verdicts at α = .05, not adjusted for 10 comparisons.", "", PROFILE_WHOLE])
+    "Verbal - Visual\t17.00\t12.81\t.009\tsignificant at the .05 level\t24.7 %",
+    "Verbal - Fluid\t8.00\t11.39\t.168\tnot significant at the .05 level\t57.4 %",
+    "Verbal - Memory\t26.00\t11.76\t< .001\tsignificant at the .05 level\t6.5 %",
+    "Verbal - Speed\t21.00\t13.15\t.002\tsignificant at the .05 level\t22.7 %",
+    "Visual - Fluid\t-9.00\t12.47\t.157\tnot significant at the .05 level\t48.5 %",
+    "Visual - Memory\t9.00\t12.81\t.169\tnot significant at the .05 level\t56.7 %",
+    "Visual - Speed\t4.00\t14.10\t.578\tnot significant at the .05 level\t80.8 %",
+    "Fluid - Memory\t18.00\t11.39\t.002\tsignificant at the .05 level\t21.6 %",
+    "Fluid - Speed\t13.00\t12.81\t.047\tsignificant at the .05 level\t44.7 %",
+    "Memory - Speed\t-5.00\t13.15\t.456\tnot significant at the .05 level\t76.1 %",
+    "Each difference judged at the .05 level, not adjusted for 10 comparisons. Frequency: the "
+    "share of people whose two scores differ at least this much, either way.", "",
+    PROFILE_WHOLE])
 PROFILE_BATTERY = "profile-battery"
 
 
@@ -805,7 +810,8 @@ def answer_file_dialog(program, title, name):
 @scenario()
 def profile(program, start):
     """The Profile window from the keyboard: the worked example typed, its results copied and seen
-    drawn, a refusal, the battery saved and opened again through the file dialogs, Ctrl+W."""
+    drawn, a change of the level computing again, a refusal, the battery saved and opened again
+    through the file dialogs, F1's help, Ctrl+W."""
     platform = program.platform
     folder = platform.files_folder()
     program.begin(start(), platform.files_environment())
@@ -825,6 +831,16 @@ def profile(program, start):
         raise Failure(f"computing changed {drawn} pixels of the window: the results are not drawn")
     program.screenshot("profile", window)
     session.expect_bells("the worked example", 0)
+
+    log("a change of the level computes again at once, and the report says the new level")
+    session.key("alt+l", "Up")
+    report = copy_results(program).split("\n")
+    expect_equal("the report's first line at 90 %", report[0], "Profile, confidence level 90 %")
+    expect_equal("the whole profile at 90 %", report[-1], PROFILE_WHOLE_AT_90)
+    session.key("alt+l", "Down")
+    expect_equal("the report's first line at 95 % again", copy_results(program).split("\n")[0],
+                 "Profile, confidence level 95 %")
+    session.expect_bells("changing the level", 0)
 
     log("Escape clears the scores; Return then names the first, and the cursor goes there")
     session.key("Escape")
@@ -861,6 +877,19 @@ def profile(program, start):
     if not report.endswith(PROFILE_WHOLE):
         raise Failure(f"the battery opened again does not give the worked example: {report!r}")
     session.expect_bells("saving and opening the battery", 0)
+
+    log("F1 opens the window's help, and Escape closes it")
+    since = session.event_count()
+    session.key("F1")
+    help_window = program.wait_for_window("Profile Help", since)
+    program.wait_for_focus(help_window, "the help of the Profile window")
+    program.screenshot("profile-help", help_window)
+    session.key("Escape")
+    session.wait_until("the help to close", lambda: session.is_gone(help_window))
+    # Back to the window by a click on an empty part of it, as a person does.
+    x, y, _, height = session.geometry(window)
+    session.click(x + 3, y + height - 3)
+    program.wait_for_focus(window, "the Profile window")
 
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Profile")

@@ -8,6 +8,8 @@
 #include "ProfileChart.h"
 #include "ProfileWnd.h"
 #include "ResultsTable.h"
+#include "SystemBeep.h"
+#include "ToolHelpWnd.h"
 #include "batteryfile.h"
 #include "quorvel_facts.h"
 
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 using guitest::focusedName;
 using EntryId = ProfileWnd::EntryId;
@@ -48,9 +51,9 @@ constexpr const char* workedCorrelations[][4] = {
     {".52"}, {".55", ".63"}, {".56", ".45", ".53"}, {".33", ".40", ".35", ".40"}};
 
 const QString workedReport = QString::fromUtf8(
+    "Profile, confidence level 95 %\n"
     "Mean of the scale\t100\n"
     "SD of the scale\t15\n"
-    "Confidence level\t95 %\n"
     "\n"
     "Test\tScore\tReliability\n"
     "Verbal\t112\t.92\n"
@@ -59,30 +62,37 @@ const QString workedReport = QString::fromUtf8(
     "Memory\t86\t.92\n"
     "Speed\t91\t.88\n"
     "\n"
-    "Each score against the person's mean\n"
+    "Each score against the person's mean (95 %)\n"
     "Test\tScore\tDeviation\tCritical value\tp\tVerdict\tFrequency\tReliability of the deviation\n"
     "Verbal\t112.00\t14.40\t7.58\t< .001\tstrength\t12.6 %\t.8313\n"
     "Visual\t95.00\t-2.60\t8.54\t.551\tneither\t77.8 %\t.7765\n"
     "Fluid\t104.00\t6.40\t7.23\t.083\tneither\t47.3 %\t.8292\n"
     "Memory\t86.00\t-11.60\t7.58\t.003\tweakness\t22.2 %\t.8347\n"
     "Speed\t91.00\t-6.60\t8.84\t.143\tneither\t56.5 %\t.8456\n"
-    "The person's mean: 97.60. Verdicts at α = .05, not adjusted for 5 comparisons.\n"
+    "The person's mean: 97.60. A strength or weakness is a deviation significant at the .05 "
+    "level, not adjusted for 5 comparisons. Frequency: the share of people whose score lies at "
+    "least this far from their own mean, either way.\n"
     "\n"
-    "Each pair of scores\n"
+    "Each pair of scores (95 %)\n"
     "Pair\tDifference\tCritical difference\tp\tVerdict\tFrequency\n"
-    "Verbal - Visual\t17.00\t12.81\t.009\tsignificant\t24.7 %\n"
-    "Verbal - Fluid\t8.00\t11.39\t.168\tnot significant\t57.4 %\n"
-    "Verbal - Memory\t26.00\t11.76\t< .001\tsignificant\t6.5 %\n"
-    "Verbal - Speed\t21.00\t13.15\t.002\tsignificant\t22.7 %\n"
-    "Visual - Fluid\t-9.00\t12.47\t.157\tnot significant\t48.5 %\n"
-    "Visual - Memory\t9.00\t12.81\t.169\tnot significant\t56.7 %\n"
-    "Visual - Speed\t4.00\t14.10\t.578\tnot significant\t80.8 %\n"
-    "Fluid - Memory\t18.00\t11.39\t.002\tsignificant\t21.6 %\n"
-    "Fluid - Speed\t13.00\t12.81\t.047\tsignificant\t44.7 %\n"
-    "Memory - Speed\t-5.00\t13.15\t.456\tnot significant\t76.1 %\n"
-    "Verdicts at α = .05, not adjusted for 10 comparisons.\n"
+    "Verbal - Visual\t17.00\t12.81\t.009\tsignificant at the .05 level\t24.7 %\n"
+    "Verbal - Fluid\t8.00\t11.39\t.168\tnot significant at the .05 level\t57.4 %\n"
+    "Verbal - Memory\t26.00\t11.76\t< .001\tsignificant at the .05 level\t6.5 %\n"
+    "Verbal - Speed\t21.00\t13.15\t.002\tsignificant at the .05 level\t22.7 %\n"
+    "Visual - Fluid\t-9.00\t12.47\t.157\tnot significant at the .05 level\t48.5 %\n"
+    "Visual - Memory\t9.00\t12.81\t.169\tnot significant at the .05 level\t56.7 %\n"
+    "Visual - Speed\t4.00\t14.10\t.578\tnot significant at the .05 level\t80.8 %\n"
+    "Fluid - Memory\t18.00\t11.39\t.002\tsignificant at the .05 level\t21.6 %\n"
+    "Fluid - Speed\t13.00\t12.81\t.047\tsignificant at the .05 level\t44.7 %\n"
+    "Memory - Speed\t-5.00\t13.15\t.456\tnot significant at the .05 level\t76.1 %\n"
+    "Each difference judged at the .05 level, not adjusted for 10 comparisons. Frequency: the "
+    "share of people whose two scores differ at least this much, either way.\n"
     "\n"
-    "Unusualness of the whole profile\tD² = 4.25, p = .514: 51.4 % of people have a more unusual "
+    "Unusualness of the whole profile\tD² = 4.25, p = .514, not significant at the .05 level: "
+    "51.4 % of people have a more unusual profile");
+
+const QString workedWholeProfile = QString::fromUtf8(
+    "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more unusual "
     "profile");
 
 // Answers the next file dialog as a person does: types the path into its name and presses
@@ -163,11 +173,21 @@ class TestProfile : public QObject {
     void refusals_data();
     void refusals();
     void editingClearsTheResults();
+    void theLevelAndTheAdjustmentComputeAgain_data();
+    void theLevelAndTheAdjustmentComputeAgain();
+    void entriesNoLongerValidEmptyTheResultsWithoutABox_data();
+    void entriesNoLongerValidEmptyTheResultsWithoutABox();
     void theScaleBoxFillsMeanAndSd();
     void returnComputesAndEscapeClearsTheScoresOnly();
     void tabOrder();
     void ctrlWClosesTheWindow();
-    void copyResults();
+    void copyResultsGivesTheReport();
+    void theReportSaysTheLevelAndTheAdjustment_data();
+    void theReportSaysTheLevelAndTheAdjustment();
+    void copyResultsWithoutResults_data();
+    void copyResultsWithoutResults();
+    void f1OpensTheHelp();
+    void openingABatteryNeverTakesTheScoresForSlips();
     void aBatterySavedAndOpenedAgain();
     void aDamagedFileLeavesTheWindowAsItWas_data();
     void aDamagedFileLeavesTheWindowAsItWas();
@@ -194,6 +214,7 @@ void TestProfile::init() {
 
 void TestProfile::cleanup() {
     qDeleteAll(guitest::openWindows<ProfileWnd>());
+    qDeleteAll(guitest::openWindows<ToolHelpWnd>());
     delete calculator_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
@@ -335,15 +356,16 @@ void TestProfile::theWorkedExample() {
     QCOMPARE(window_->DeviationsTable()->cellText(3, 5), QStringLiteral("weakness"));
     QCOMPARE(window_->PairsTable()->rowCount(), 10);
     QCOMPARE(window_->PairsTable()->cellText(2, 0), QStringLiteral("Verbal - Memory"));
-    QCOMPARE(window_->PairsTable()->cellText(8, 4), QStringLiteral("significant"));
-    QCOMPARE(
-        window_->WholeProfileFld()->text(),
-        QString::fromUtf8("D² = 4.25, p = .514: 51.4 % of people have a more unusual profile"));
+    QCOMPARE(window_->PairsTable()->cellText(8, 4), QStringLiteral("significant at the .05 level"));
+    QCOMPARE(window_->WholeProfileFld()->text(), workedWholeProfile);
+    // Its figures line up on the right, as the tables' do.
+    QVERIFY(window_->WholeProfileFld()->alignment() & Qt::AlignRight);
     QVERIFY(!window_->Chart()->isEmpty());
     QCOMPARE(window_->Chart()->accessibleDescription(),
              QStringLiteral("The 5 scores, each with its 95 % confidence interval, against the "
                             "person's mean of 97.60 and the scale's mean of 100.00. Strengths: "
-                            "Verbal. Weaknesses: Memory."));
+                            "Verbal. Weaknesses: Memory. A strength or weakness is a deviation "
+                            "significant at the .05 level, not adjusted for 5 comparisons."));
     // Computing changes no entry, and leaves the cursor where it was.
     QCOMPARE(entry(EntryId::score(4))->text(), QStringLiteral("91"));
     QCOMPARE(focusedName(), QStringLiteral("ScoreFld5"));
@@ -368,8 +390,11 @@ void TestProfile::theWorkedExampleAdjustedAt99() {
         }
     }
     QVERIFY(note);
-    QCOMPARE(note->text(), QString::fromUtf8("The person's mean: 97.60. Verdicts at α = .01 / 5 = "
-                                             ".002, adjusted for 5 comparisons."));
+    QCOMPARE(note->text(),
+             QStringLiteral("The person's mean: 97.60. A strength or weakness is a deviation "
+                            "significant at the .002 level: .01 / 5, adjusted for 5 comparisons. "
+                            "Frequency: the share of people whose score lies at least this far "
+                            "from their own mean, either way."));
     QCOMPARE(window_->DeviationsTable()->accessibleDescription(), note->text());
 }
 
@@ -423,6 +448,12 @@ void TestProfile::refusals_data() {
         "CorrelationFld1_2");
     row("a test without a name, by its number", "NameFld3", "", "Please enter the score on test 3",
         "ScoreFld3");
+    row("a slip: 1120 for 112", "ScoreFld1", "1120",
+        "The score on Verbal lies more than 6 SDs from its mean: please check it", "ScoreFld1");
+    row("a slip below the scale's mean", "ScoreFld4", "-86",
+        "The score on Memory lies more than 6 SDs from its mean: please check it", "ScoreFld4");
+    row("a scale that makes a score a slip: the cursor in the score", "ScaleSdFld", "1.5",
+        "The score on Verbal lies more than 6 SDs from its mean: please check it", "ScoreFld1");
 }
 
 void TestProfile::refusals() {
@@ -468,15 +499,99 @@ void TestProfile::editingClearsTheResults() {
     guitest::typeInto(entry(EntryId::name(0)), QStringLiteral("x"));
     QVERIFY(cleared());
     QVERIFY(computed());
-    window_->LevelBox()->setCurrentIndex(0);
+    // One correlation for every pair in place of the matrix changes the entries.
+    window_->SameCorrelationBox()->setFocus();
+    QTest::keyClick(window_->SameCorrelationBox(), Qt::Key_Space);
     QVERIFY(cleared());
-    QVERIFY(computed());
-    window_->AdjustBox()->setFocus();
-    QTest::keyClick(window_->AdjustBox(), Qt::Key_Space);
-    QVERIFY(cleared());
+    QTest::keyClick(window_->SameCorrelationBox(), Qt::Key_Space);
     QVERIFY(computed());
     QTest::mouseClick(window_->AddTestBtn(), Qt::LeftButton);
     QVERIFY(cleared());
+}
+
+// The results shown follow the level and the adjustment at once, without Return, and the cursor
+// stays where the change was made.
+void TestProfile::theLevelAndTheAdjustmentComputeAgain_data() {
+    QTest::addColumn<QString>("control"); // "level" or "adjust"
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("verbalCritical");
+    QTest::addColumn<QString>("fluidSpeedVerdict");
+    QTest::addColumn<QString>("wholeProfile");
+    const QString level = QStringLiteral("level");
+    // z of .10, .05 and .01 times Verbal's standard error, 3.8652.
+    QTest::newRow("the level down to 90 %")
+        << level << int(Qt::Key_Up) << QStringLiteral("6.36")
+        << QStringLiteral("significant at the .10 level")
+        << QString::fromUtf8("D² = 4.25, p = .514, not significant at the .10 level: 51.4 % of "
+                             "people have a more unusual profile");
+    QTest::newRow("the level up to 99 %")
+        << level << int(Qt::Key_Down) << QStringLiteral("9.96")
+        << QStringLiteral("not significant at the .01 level")
+        << QString::fromUtf8("D² = 4.25, p = .514, not significant at the .01 level: 51.4 % of "
+                             "people have a more unusual profile");
+    // Adjusted, each pair is judged at .05 / 10; the whole profile, one test, is not adjusted.
+    QTest::newRow("the adjustment")
+        << QStringLiteral("adjust") << int(Qt::Key_Space) << QStringLiteral("9.96")
+        << QStringLiteral("not significant at the .005 level") << workedWholeProfile;
+}
+
+void TestProfile::theLevelAndTheAdjustmentComputeAgain() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(QString, verbalCritical);
+    QFETCH(QString, fluidSpeedVerdict);
+    QFETCH(QString, wholeProfile);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), QStringLiteral("7.58"));
+    QWidget* changed = control == QLatin1String("level")
+                           ? static_cast<QWidget*>(window_->LevelBox())
+                           : static_cast<QWidget*>(window_->AdjustBox());
+    changed->setFocus();
+    QTest::keyClick(changed, static_cast<Qt::Key>(key));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), verbalCritical);
+    QCOMPARE(window_->PairsTable()->cellText(8, 4), fluidSpeedVerdict);
+    QCOMPARE(window_->WholeProfileFld()->text(), wholeProfile);
+    QVERIFY(!window_->Chart()->isEmpty());
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(QApplication::focusWidget(), changed);
+}
+
+// An entry changed without the window hearing of it, as a program's setText is, leaves results
+// that the entries no longer give: a change of the level then empties them, and no box
+// interrupts the choice of a level.
+void TestProfile::entriesNoLongerValidEmptyTheResultsWithoutABox_data() {
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a slip") << QStringLiteral("ScoreFld1") << QStringLiteral("1120");
+    QTest::newRow("a reliability left empty") << QStringLiteral("ReliabilityFld3") << QString();
+    QTest::newRow("correlations that cannot hold")
+        << QStringLiteral("CorrelationFld3_4") << QStringLiteral("-.99");
+}
+
+void TestProfile::entriesNoLongerValidEmptyTheResultsWithoutABox() {
+    QFETCH(QString, changed);
+    QFETCH(QString, text);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(!window_->WholeProfileFld()->text().isEmpty());
+    field(changed)->setText(text);
+    window_->LevelBox()->setFocus();
+    QTest::keyClick(window_->LevelBox(), Qt::Key_Up);
+    QCOMPARE(window_->LevelBox()->currentText(), QStringLiteral("90 %"));
+    QVERIFY(window_->WholeProfileFld()->text().isEmpty());
+    QVERIFY(window_->DeviationsTable()->isEmpty());
+    QVERIFY(window_->PairsTable()->isEmpty());
+    QVERIFY(window_->Chart()->isEmpty());
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(QApplication::focusWidget(), window_->LevelBox());
+    // With no results shown, the adjustment has nothing to bring up to date: still no box.
+    window_->AdjustBox()->setFocus();
+    QTest::keyClick(window_->AdjustBox(), Qt::Key_Space);
+    QVERIFY(window_->WholeProfileFld()->text().isEmpty());
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
 
 void TestProfile::theScaleBoxFillsMeanAndSd() {
@@ -571,21 +686,163 @@ void TestProfile::ctrlWClosesTheWindow() {
     QVERIFY(calculator_->isVisible());
 }
 
-void TestProfile::copyResults() {
+void TestProfile::copyResultsGivesTheReport() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QApplication::clipboard()->clear();
+    const int beeps = systemBeepsSounded();
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), workedReport);
-    // Before computing, the entries alone.
-    QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(systemBeepsSounded(), beeps);
+    QVERIFY(window_->StatusLine()->isVisible());
+    QCOMPARE(window_->StatusLine()->text(), QStringLiteral("Copied 35 lines"));
+    // The status line sits under the buttons.
+    QVERIFY(window_->StatusLine()->mapTo(window_, QPoint(0, 0)).y() >
+            window_->OpenBatteryBtn()->mapTo(window_, QPoint(0, 0)).y());
+    // Typing again takes the message away: it spoke of the copy just made.
+    guitest::typeInto(entry(EntryId::name(0)), QStringLiteral("x"));
+    QVERIFY(!window_->StatusLine()->isVisible());
+}
+
+// Each line whose figures or verdicts depend on the level says it, and where the adjustment
+// changes them, the adjustment too; the tests keep their names.
+void TestProfile::theReportSaysTheLevelAndTheAdjustment_data() {
+    QTest::addColumn<int>("level"); // index in the box
+    QTest::addColumn<bool>("adjusted");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("at 90 %, not adjusted")
+        << 0 << false
+        << QStringList{
+               QStringLiteral("Profile, confidence level 90 %"),
+               QStringLiteral("Each score against the person's mean (90 %)"),
+               QStringLiteral("The person's mean: 97.60. A strength or weakness is a deviation "
+                              "significant at the .10 level, not adjusted for 5 comparisons. "
+                              "Frequency: the share of people whose score lies at least this far "
+                              "from their own mean, either way."),
+               QStringLiteral("Each pair of scores (90 %)"),
+               QStringLiteral("Visual - Fluid\t-9.00\t10.47\t.157\tnot significant at the .10 "
+                              "level\t48.5 %"),
+               QString::fromUtf8("Unusualness of the whole profile\tD² = 4.25, p = .514, not "
+                                 "significant at the .10 level: 51.4 % of people have a more "
+                                 "unusual profile")};
+    QTest::newRow("at 99 %, adjusted")
+        << 2 << true
+        << QStringList{
+               QStringLiteral("Profile, confidence level 99 %"),
+               QStringLiteral("Each score against the person's mean (99 %, adjusted for 5 "
+                              "comparisons)"),
+               QStringLiteral("Verbal\t112.00\t14.40\t11.94\t< .001\tstrength\t12.6 %\t.8313"),
+               QStringLiteral("Each pair of scores (99 %, adjusted for 10 comparisons)"),
+               QStringLiteral("Verbal - Memory\t26.00\t19.74\t< .001\tsignificant at the .001 "
+                              "level\t6.5 %"),
+               QStringLiteral("Each difference judged at the .001 level: .01 / 10, adjusted for 10 "
+                              "comparisons. Frequency: the share of people whose two scores "
+                              "differ at least this much, either way."),
+               QString::fromUtf8("Unusualness of the whole profile\tD² = 4.25, p = .514, not "
+                                 "significant at the .01 level: 51.4 % of people have a more "
+                                 "unusual profile")};
+}
+
+void TestProfile::theReportSaysTheLevelAndTheAdjustment() {
+    QFETCH(int, level);
+    QFETCH(bool, adjusted);
+    QFETCH(QStringList, lines);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    window_->LevelBox()->setCurrentIndex(level);
+    window_->AdjustBox()->setChecked(adjusted);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
-    QCOMPARE(
-        QApplication::clipboard()->text(),
-        QStringLiteral("Mean of the scale\t100\nSD of the scale\t15\nConfidence level\t95 %\n\n"
-                       "Test\tScore\tReliability\nVerbal\t\t.92\nVisual\t\t.89\nFluid\t\t.93\n"
-                       "Memory\t\t.92\nSpeed\t\t.88"));
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(copied.front(), lines.front());
+    for (const QString& line : lines) {
+        QVERIFY2(copied.contains(line), qPrintable(line));
+    }
+}
+
+// Without results on show, Copy Results leaves the clipboard alone, beeps once and says why.
+void TestProfile::copyResultsWithoutResults_data() {
+    QTest::addColumn<QString>("after");
+    QTest::newRow("before computing") << QStringLiteral("nothing");
+    QTest::newRow("after an entry changed") << QStringLiteral("an entry");
+    QTest::newRow("after Escape") << QStringLiteral("Escape");
+}
+
+void TestProfile::copyResultsWithoutResults() {
+    QFETCH(QString, after);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    if (after != QLatin1String("nothing")) {
+        QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+        QVERIFY(!window_->WholeProfileFld()->text().isEmpty());
+    }
+    if (after == QLatin1String("an entry")) {
+        guitest::typeInto(entry(EntryId::score(2)), QStringLiteral("5"));
+    } else if (after == QLatin1String("Escape")) {
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+    }
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    const int beeps = systemBeepsSounded();
+    window_->CopyResultsBtn()->setFocus();
+    QTest::keyClick(window_->CopyResultsBtn(), Qt::Key_Space);
+    QCOMPARE(systemBeepsSounded() - beeps, 1);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(window_->StatusLine()->isVisible());
+    QCOMPARE(window_->StatusLine()->text(),
+             QStringLiteral("Nothing copied: there are no results yet"));
+    QCOMPARE(window_->resultsReport(), QString());
+}
+
+void TestProfile::f1OpensTheHelp() {
+    QVERIFY(openFromMenu());
+    QTest::keyClick(window_->windowHandle(), Qt::Key_F1);
+    const QList<ToolHelpWnd*> open = guitest::openWindows<ToolHelpWnd>();
+    QCOMPARE(open.size(), 1);
+    QPointer<ToolHelpWnd> help = open.front();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Profile Help"));
+    const QString text = help->HelpText()->toPlainText();
+    // How to type a coefficient, the slip guard and the sources, at the least.
+    for (const char* said : {".85", "0,85", "more than 6 SDs", "either way", "Mahalanobis",
+                             "Davis, F. B. (1959)", "Silverstein, A. B. (1984)"}) {
+        QVERIFY2(text.contains(QString::fromLatin1(said)), said);
+    }
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(help.isNull());
+    QVERIFY(window_->isVisible());
+}
+
+// A battery holds no scores: opening one on another scale takes the battery and leaves the
+// scores as typed, without a word about them, until Compute judges them on the new scale.
+void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("t-scores.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "quorvel-battery", "version": 1, "scale": {"mean": 50, "sd": 10},
+        "tests": [{"name": "A", "reliability": 0.9}, {"name": "B", "reliability": 0.9},
+                  {"name": "C", "reliability": 0.9}, {"name": "D", "reliability": 0.9},
+                  {"name": "E", "reliability": 0.9}],
+        "sameCorrelation": 0.5})");
+    file.close();
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->openBattery(path));
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(window_->ScaleBox()->currentText(), QStringLiteral("T scores: mean 50, SD 10"));
+    QCOMPARE(entry(EntryId::score(0))->text(), QStringLiteral("112"));
+    QVERIFY(window_->WholeProfileFld()->text().isEmpty());
+    // Nothing is shown, so a change of the level computes nothing.
+    window_->LevelBox()->setFocus();
+    QTest::keyClick(window_->LevelBox(), Qt::Key_Down);
+    QVERIFY(window_->WholeProfileFld()->text().isEmpty());
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(boxes_.pressExpectingBox(window_->ComputeBtn()),
+             QStringLiteral("The score on A lies more than 6 SDs from its mean: please check it"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("ScoreFld1"));
 }
 
 void TestProfile::aBatterySavedAndOpenedAgain() {
@@ -627,9 +884,7 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QTRY_COMPARE(focusedName(), QStringLiteral("ScoreFld1"));
     entry(EntryId::score(4))->setText(QStringLiteral("91"));
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(
-        window_->WholeProfileFld()->text(),
-        QString::fromUtf8("D² = 4.25, p = .514: 51.4 % of people have a more unusual profile"));
+    QCOMPARE(window_->WholeProfileFld()->text(), workedWholeProfile);
 }
 
 void TestProfile::aDamagedFileLeavesTheWindowAsItWas_data() {

@@ -2,10 +2,11 @@
 // refusal the entries call for, worked out here with a reading of this file's own: an entry that
 // is missing or no number, then a name, reliability, correlation or SD out of bounds, in the
 // documented order; correlations refused as unable to hold together only when an eigenvalue
-// solver (not the Cholesky factor the computation uses) finds them (nearly) singular; a figure
-// called too large only for extreme entries. Otherwise every figure is finite and consistent,
-// and every text is well formed, its p on the side of the alpha its table's note shows that its
-// verdict says.
+// solver (not the Cholesky factor the computation uses) finds them (nearly) singular; a score
+// more than 6 SDs from the scale's mean refused as a slip, as worked out in long double; a
+// figure called too large only for extreme entries. Otherwise every figure is finite and
+// consistent, and every text is well formed, its p on the side of the alpha its table's note
+// shows that its verdict says, and every verdict in words names the level it was reached at.
 
 #include "profile_checks.h"
 
@@ -344,15 +345,53 @@ void checkNumber(std::string_view shown, double value, int decimals, bool bare, 
     }
 }
 
-// The alpha a note shows its verdicts at: the last figure before its comma.
-double alphaOfNote(const std::string& note, const Case& input) {
-    const std::size_t comma = note.find(',');
-    const std::size_t equals = note.rfind("= ", comma);
-    if (!note.starts_with("Verdicts at α = ") || comma == std::string::npos ||
-        equals == std::string::npos) {
-        violated("a note does not say the alpha of its verdicts", input, note);
+// What each level leaves out, as reports name a level of significance: ".10", ".05", ".01".
+std::string levelAlphaText(Level level) {
+    const long hundredths = std::lround(100 * expectedAlpha(level));
+    return (hundredths < 10 ? ".0" : ".") + std::to_string(hundredths);
+}
+
+// The alpha a note names, "at the .005 level", checked against the alpha of its verdicts and
+// how it came about: the level's own alpha, divided by the number of comparisons where they are
+// adjusted for.
+std::string alphaOfNote(const std::string& note, double alpha, int comparisons, const Case& input) {
+    const std::size_t from = note.find("at the ");
+    const std::size_t to = note.find(" level", from);
+    if (from == std::string::npos || to == std::string::npos) {
+        violated("a note does not name the level of its verdicts", input, note);
     }
-    return readBack(note.substr(equals + 2, comma - equals - 2));
+    const std::string named = note.substr(from + 7, to - from - 7);
+    if (!named.starts_with('.') || !(std::abs(readBack(named) - alpha) <= 0.005 * alpha)) {
+        violated("a note names another alpha than its verdicts'", input, note);
+    }
+    const std::string base = levelAlphaText(input.level);
+    const std::string count = std::to_string(comparisons);
+    std::string tail;
+    if (comparisons == 1) {
+        tail = base + " level, for the only comparison";
+    } else if (input.adjusted) {
+        tail =
+            named + " level: " + base + " / " + count + ", adjusted for " + count + " comparisons";
+    } else {
+        tail = base + " level, not adjusted for " + count + " comparisons";
+    }
+    if (!note.ends_with("at the " + tail)) {
+        violated("a note does not say how the level of its verdicts came about", input, note);
+    }
+    return named;
+}
+
+// "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more unusual
+// profile": one test, at the level's own alpha.
+void checkWholeProfile(const std::string& line, const pf::Results& results, const Case& input) {
+    const bool significant = results.distanceP < expectedAlpha(input.level);
+    const std::string verdict =
+        (significant ? ", significant at the " : ", not significant at the ") +
+        levelAlphaText(input.level) + " level: ";
+    if (!line.starts_with("D² = ") || line.find(verdict) == std::string::npos ||
+        !line.ends_with(" of people have a more unusual profile")) {
+        violated("the line of the whole profile is not as documented", input, line);
+    }
 }
 
 void checkP(const std::string& shown, const pf::Judgement& judged, double noteAlpha,
@@ -397,7 +436,9 @@ void checkTexts(const pf::Results& results, const Reading& read) {
     const Case& input = read.input;
     const pf::DisplayTexts texts = pf::formatResults(results);
     const int decimals = results.decimals;
-    const double deviationAlpha = alphaOfNote(texts.deviationNote, input);
+    const std::string deviationAlphaText =
+        alphaOfNote(texts.deviationNote, results.deviations.front().alpha, input.tests, input);
+    const double deviationAlpha = readBack(deviationAlphaText);
     for (int test = 0; test < input.tests; ++test) {
         const auto& row = texts.deviations[test];
         const pf::Judgement& judged = results.deviations[test];
@@ -411,21 +452,80 @@ void checkTexts(const pf::Results& results, const Reading& read) {
         checkPercentage(row[C::Frequency], judged.frequency, input);
         checkNumber(row[C::Reliability], judged.reliability, 4, true, input);
     }
-    const double pairAlpha = alphaOfNote(texts.pairNote, input);
+    const std::string pairAlphaText =
+        alphaOfNote(texts.pairNote, results.pairs.front().alpha, pf::pairCount(input.tests), input);
+    const double pairAlpha = readBack(pairAlphaText);
     for (std::size_t index = 0; index < texts.pairs.size(); ++index) {
         using C = pf::PairColumn;
         checkNumber(texts.pairs[index][C::Difference], results.pairs[index].value, decimals, false,
                     input);
+        const std::string verdict =
+            (results.pairs[index].significant ? "significant at the " : "not significant at the ") +
+            pairAlphaText + " level";
+        if (texts.pairs[index][C::Verdict] != verdict) {
+            violated("a pair's verdict does not name the level of its table's note", input,
+                     texts.pairs[index][C::Verdict]);
+        }
         checkP(texts.pairs[index][C::P], results.pairs[index], pairAlpha, input);
         checkPercentage(texts.pairs[index][C::Frequency], results.pairs[index].frequency, input);
     }
-    if (!texts.wholeProfile.starts_with("D² = ") ||
-        !texts.wholeProfile.ends_with(" of people have a more unusual profile")) {
-        violated("the line of the whole profile is not as documented", input, texts.wholeProfile);
+    checkWholeProfile(texts.wholeProfile, results, input);
+    if (!texts.chartDescription.ends_with(texts.deviationNote + ".")) {
+        violated("the chart's words do not name the level of its strengths and weaknesses", input,
+                 texts.chartDescription);
     }
 }
 
 // ---- the refusals a computation may end in ------------------------------------------------------
+
+bool anInfiniteScore(const Reading& read) {
+    for (int test = 0; test < read.input.tests; ++test) {
+        if (std::isinf(readBack(read.scoreText(test)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Step 4: how many of the scale's SDs a score lies from the scale's mean, worked out in long
+// double; a score found beyond 6 must be refused, one within must not, and one at 6 to a hair
+// either way may go either way.
+enum class Slip { No, Yes, Borderline };
+
+Slip slipOf(const Reading& read, int test) {
+    const long double distance =
+        std::fabs(static_cast<long double>(readBack(read.scoreText(test))) -
+                  readBack(read.scaleText(0))) /
+        readBack(read.scaleText(1));
+    constexpr long double hair = 1e-9L;
+    if (distance > 6 * (1 + hair)) {
+        return Slip::Yes;
+    }
+    return distance < 6 * (1 - hair) ? Slip::No : Slip::Borderline;
+}
+
+// The refusal of a slip names the first score in the window's order found beyond 6 SDs, or one
+// at 6 to a hair before it.
+bool isExpectedSlip(const pf::Refusal& refusal, const Reading& read) {
+    for (int test = 0; test < read.input.tests; ++test) {
+        const Slip slip = slipOf(read, test);
+        const EntryId entry = EntryId::score(test);
+        if (slip == Slip::Yes || (slip == Slip::Borderline && refusal.entry == entry)) {
+            return refusal.entry == entry &&
+                   refusal.message == quorvel::slipMessage("score on " + read.test(test));
+        }
+    }
+    return false;
+}
+
+void checkNoSlip(const Reading& read) {
+    for (int test = 0; test < read.input.tests; ++test) {
+        if (slipOf(read, test) == Slip::Yes) {
+            violated("a score more than 6 SDs from the scale's mean is not refused as a slip",
+                     read.input, "score of test " + std::to_string(test + 1));
+        }
+    }
+}
 
 bool extreme(const Reading& read) {
     const double mean = readBack(read.scaleText(0));
@@ -497,12 +597,20 @@ void checkProfile(std::string_view whole) {
             }
             return;
         }
+        // The battery's checks come before the slips, and a score beyond the double range too.
+        if (refusal->message != pf::messages::notPositiveDefinite && !anInfiniteScore(read)) {
+            if (isExpectedSlip(*refusal, read)) {
+                return;
+            }
+            checkNoSlip(read);
+        }
         checkLateRefusal(*refusal, read);
         return;
     }
     if (expected) {
         violated("entries that must be refused gave figures", input, expected->message);
     }
+    checkNoSlip(read);
     checkHoldingTogether(read, false);
     const auto& results = std::get<pf::Results>(outcome);
     checkFigures(results, read);
