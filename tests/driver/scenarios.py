@@ -577,13 +577,17 @@ def expect_on_screen(program, window, shot, phrase):
     program.session.wait_until(f"'{phrase}' to be read on the screen", read)
 
 
-def open_and_close_help(program, window, title):
-    """F1 opens the window's help; Escape closes it, and the window has the keys again."""
+def open_and_close_help(program, window, title, shot):
+    """F1 opens the window's help, drawn; Escape closes it, and the window has the keys again,
+    also where no window manager hands them back."""
     session = program.session
     since = session.event_count()
     session.key("F1")
     help_window = program.wait_for_window(f"{title} Help", since)
-    program.wait_for_focus(help_window, "the help")
+    program.wait_for_focus(help_window, f"the help of the {title} window")
+    session.wait_until("the help to be drawn",
+                       lambda: (session.brightness(0, 0, 100, 100, help_window) or 0) > 0.5)
+    program.screenshot(shot, help_window)
     session.key("Escape")
     session.wait_until("the help to close", lambda: session.is_gone(help_window))
     program.wait_for_focus(window, f"the {title} window")
@@ -636,7 +640,8 @@ def score_difference(program, start):
     session.key("alt+l", "Up")
 
     log("F1 opens the window's help, Escape closes it")
-    open_and_close_help(program, window, program.facts["score_difference_title"])
+    open_and_close_help(program, window, program.facts["score_difference_title"],
+                        "score-difference-help")
 
     log("Escape clears the scores; refused keys beep")
     session.key("Escape")
@@ -879,17 +884,7 @@ def profile(program, start):
     session.expect_bells("saving and opening the battery", 0)
 
     log("F1 opens the window's help, and Escape closes it")
-    since = session.event_count()
-    session.key("F1")
-    help_window = program.wait_for_window("Profile Help", since)
-    program.wait_for_focus(help_window, "the help of the Profile window")
-    program.screenshot("profile-help", help_window)
-    session.key("Escape")
-    session.wait_until("the help to close", lambda: session.is_gone(help_window))
-    # Back to the window by a click on an empty part of it, as a person does.
-    x, y, _, height = session.geometry(window)
-    session.click(x + 3, y + height - 3)
-    program.wait_for_focus(window, "the Profile window")
+    open_and_close_help(program, window, program.facts["profile_title"], "profile-help")
 
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Profile")
@@ -1052,21 +1047,8 @@ def reliable_change(program, start):
     session.expect_bells("the changes of the level", 0)
 
     log("F1 opens the window's help, Escape closes it")
-    since = session.event_count()
-    session.key("F1")
-    help_window = program.wait_for_window(
-        program.facts["reliable_change_title"] + " Help", since)
-    program.wait_for_focus(help_window, "the help of the window")
-    session.wait_until("the help to be drawn",
-                       lambda: (session.brightness(0, 0, 100, 100, help_window) or 0) > 0.5)
-    program.screenshot("reliable-change-help", help_window)
-    session.key("Escape")
-    session.wait_until("the help to close", lambda: session.is_gone(help_window))
-    # Back to the window by a click into its margin, as a person would without a window manager
-    # to give it the focus.
-    x, y, width, height = session.geometry(window)
-    session.click(x + width - 4, y + height - 4)
-    program.wait_for_focus(window, "the Reliable Change window")
+    open_and_close_help(program, window, program.facts["reliable_change_title"],
+                        "reliable-change-help")
 
     log("Escape clears the scores; the second missing is refused, and the cursor goes there")
     session.key("Escape")
