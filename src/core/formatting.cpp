@@ -29,6 +29,15 @@ int decimalExponent(double value) {
     return negative ? -exponent : exponent;
 }
 
+// 10 to the power -n as the nearest double, as the literal would be read: std::pow may miss it by
+// an ulp on some platforms, which would move a bound across an alpha equal to it.
+double tenToTheMinus(int n) {
+    const std::string text = "1e-" + std::to_string(n);
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 std::string withoutLeadingZero(std::string text) {
     const std::size_t integerStart = text.starts_with('-') ? 1 : 0;
     if (text.compare(integerStart, 2, "0.") == 0) {
@@ -72,7 +81,7 @@ std::string formatP(double p, double alpha) {
     // an alpha of .0005, "p < .001" would leave the verdict unexplained.
     const auto boundAboveAlpha = [p, alpha](int shown) {
         const std::string text = formatFixed(p, shown);
-        return text.find_first_not_of("0.") == std::string::npos && std::pow(10.0, -shown) > alpha;
+        return text.find_first_not_of("0.") == std::string::npos && tenToTheMinus(shown) > alpha;
     };
     while (
         p != alpha && decimals < mostDecimals &&

@@ -397,6 +397,10 @@ void TestShared::formatP_data() {
         << 0.0004 << 0.05 / 66 << "p = .0004";
     QTest::newRow("alpha under .001, p far below it") << 0.00001 << 0.05 / 66 << "p < .0001";
     QTest::newRow("alpha under .001, p above it") << 0.0009 << 0.05 / 66 << "p = .0009";
+    // An alpha of exactly .001 (.01 over 10 pairs): the bound .001 is not above it, on every
+    // platform's arithmetic.
+    QTest::newRow("alpha of .001, p far below it") << 0.000015 << 0.01 / 10 << "p < .001";
+    QTest::newRow("alpha of .001, p just below it") << 0.00099 << 0.01 / 10 << "p = .00099";
 }
 
 void TestShared::formatP() {

@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include <algorithm>
+
 using guitest::focusedName;
 using EntryId = ProfileWnd::EntryId;
 
@@ -757,7 +759,15 @@ void TestProfile::theReportSaysTheLevelAndTheAdjustment() {
     const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     QCOMPARE(copied.front(), lines.front());
     for (const QString& line : lines) {
-        QVERIFY2(copied.contains(line), qPrintable(line));
+        // The copied row of the same test or pair, to show what differs.
+        const QString start = line.section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t');
+        const auto sameRow = [&start](const QString& copiedLine) {
+            return copiedLine.startsWith(start);
+        };
+        const auto row = std::find_if(copied.begin(), copied.end(), sameRow);
+        QVERIFY2(copied.contains(line),
+                 qPrintable(line + QStringLiteral(", copied: ") +
+                            (row != copied.end() ? *row : QStringLiteral("nothing like it"))));
     }
 }
 
