@@ -77,11 +77,15 @@ using Refusal = quorvel::Refusal<EntryId>;
 struct Scale {
     double mean;
     double sd;
+
+    friend bool operator==(const Scale&, const Scale&) = default;
 };
 
 struct BatteryTest {
     std::string name; // as shown, without blanks around it; empty when the test has none
     double reliability;
+
+    friend bool operator==(const BatteryTest&, const BatteryTest&) = default;
 };
 
 struct Battery {
@@ -93,6 +97,9 @@ struct Battery {
 
     int testCount() const { return static_cast<int>(tests.size()); }
     double correlation(TestPair pair) const;
+
+    // Every figure and name the same: a battery written and read back is this one again.
+    friend bool operator==(const Battery&, const Battery&) = default;
 };
 
 // A name as the window shows it: the text without the blanks around it.

@@ -66,22 +66,6 @@ QByteArray testsOf(int count) {
     return R"("tests": [)" + tests.join(", ") + "]";
 }
 
-bool sameBattery(const pf::Battery& a, const pf::Battery& b) {
-    if (a.scale.mean != b.scale.mean || a.scale.sd != b.scale.sd ||
-        a.tests.size() != b.tests.size() ||
-        a.correlationForEveryPair != b.correlationForEveryPair ||
-        a.correlations != b.correlations) {
-        return false;
-    }
-    for (std::size_t test = 0; test < a.tests.size(); ++test) {
-        if (a.tests[test].name != b.tests[test].name ||
-            a.tests[test].reliability != b.tests[test].reliability) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString reasonOf(const bf::ReadOutcome& outcome) {
     const auto* reason = std::get_if<QString>(&outcome);
     return reason ? *reason : QStringLiteral("(read as a battery)");
@@ -107,7 +91,7 @@ void TestBatteryFile::theWorkedBatteryIsWrittenAsDocumented() {
              QString::fromUtf8(workedFile));
     const bf::ReadOutcome read = bf::parseBattery(workedFile);
     QVERIFY2(std::holds_alternative<pf::Battery>(read), qPrintable(reasonOf(read)));
-    QVERIFY(sameBattery(std::get<pf::Battery>(read), workedBattery()));
+    QVERIFY(std::get<pf::Battery>(read) == workedBattery());
 }
 
 void TestBatteryFile::batteriesReadBackAsTheyWere_data() {
@@ -141,7 +125,7 @@ void TestBatteryFile::batteriesReadBackAsTheyWere() {
     QVERIFY(!pf::checkBattery(battery));
     const bf::ReadOutcome read = bf::parseBattery(bf::serializeBattery(battery));
     QVERIFY2(std::holds_alternative<pf::Battery>(read), qPrintable(reasonOf(read)));
-    QVERIFY(sameBattery(std::get<pf::Battery>(read), battery));
+    QVERIFY(std::get<pf::Battery>(read) == battery);
 }
 
 void TestBatteryFile::damagedFilesAreRefused_data() {
@@ -313,7 +297,7 @@ void TestBatteryFile::savingReplacesTheFileWholeOrReportsWhy() {
     QCOMPARE(bf::writeBatteryFile(path, second), QString());
     const bf::ReadOutcome read = bf::readBatteryFile(path);
     QVERIFY2(std::holds_alternative<pf::Battery>(read), qPrintable(reasonOf(read)));
-    QVERIFY(sameBattery(std::get<pf::Battery>(read), second));
+    QVERIFY(std::get<pf::Battery>(read) == second);
     // Nothing but the file itself is left in the folder.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("battery.json")});

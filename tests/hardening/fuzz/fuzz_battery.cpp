@@ -38,21 +38,6 @@ void checkReason(const QString& reason, const QByteArray& bytes) {
     }
 }
 
-bool same(const pf::Battery& a, const pf::Battery& b) {
-    if (a.scale.mean != b.scale.mean || a.scale.sd != b.scale.sd ||
-        a.correlationForEveryPair != b.correlationForEveryPair ||
-        a.correlations != b.correlations || a.tests.size() != b.tests.size()) {
-        return false;
-    }
-    for (std::size_t test = 0; test < a.tests.size(); ++test) {
-        if (a.tests[test].name != b.tests[test].name ||
-            a.tests[test].reliability != b.tests[test].reliability) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void checkBattery(const pf::Battery& battery, const QByteArray& bytes) {
     const int tests = battery.testCount();
     if (tests < pf::fewestTests || tests > pf::mostTests) {
@@ -85,8 +70,7 @@ void checkBattery(const pf::Battery& battery, const QByteArray& bytes) {
     }
     const QByteArray written = bf::serializeBattery(battery);
     const bf::ReadOutcome again = bf::parseBattery(written);
-    if (!std::holds_alternative<pf::Battery>(again) ||
-        !same(std::get<pf::Battery>(again), battery)) {
+    if (!std::holds_alternative<pf::Battery>(again) || std::get<pf::Battery>(again) != battery) {
         violated("a battery written out does not read back as itself", bytes,
                  QString::fromUtf8(written));
     }
