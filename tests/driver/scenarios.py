@@ -554,12 +554,11 @@ def copy_without_results(program, window, shot=None):
     """Copy Results with no results shown: a beep, the clipboard left alone, and a line in the
     window that says why (read off the screen when a shot's name is given)."""
     session = program.session
-    _, _, width, height = session.geometry(window)
-    before = session.grab(0, 0, width, height, window)
+    before = window_picture(session, window)
     since = session.event_count()
     session.key("alt+p")
     session.wait_until("a line to appear in the window", lambda: changed_pixels(
-        before, session.grab(0, 0, width, height, window) or before) > 100)
+        before, window_picture(session, window) or before) > 100)
     if shot:
         expect_on_screen(program, window, shot, "Nothing copied: there are no results yet")
     session.expect_bells("Copy Results without results", 1)
@@ -597,6 +596,19 @@ def changed_pixels(before, after):
     return sum(1 for old, new in zip(before, after) for a, b in zip(old, new) if a != b)
 
 
+def window_picture(session, window):
+    """The window as it is shown now (it may have grown), as rows of grey levels."""
+    _, _, width, height = session.geometry(window)
+    return session.grab(0, 0, width, height, window)
+
+
+def expect_drawn(session, window, before, least, what):
+    """What a person sees: at least `least` pixels of the window changed since `before`."""
+    drawn = changed_pixels(before, window_picture(session, window))
+    if drawn < least:
+        raise Failure(f"computing changed {drawn} pixels of the window: {what} not drawn")
+
+
 @scenario()
 def score_difference(program, start):
     """The Score Difference window from the keyboard: opened with the calculator's
@@ -612,8 +624,7 @@ def score_difference(program, start):
 
     log("Ctrl+Shift+D opens the window, the cursor in the first score")
     window = open_score_difference(program)
-    _, _, width, height = session.geometry(window)
-    empty = session.grab(0, 0, width, height, window)
+    empty = window_picture(session, window)
     delay = program.platform.type_delay_ms
     log("no results yet: Copy Results beeps and copies nothing")
     copy_without_results(program, window, "score-difference-nothing-copied")
@@ -623,10 +634,8 @@ def score_difference(program, start):
     session.key("Return")
     expect_equal("the results copied", copy_results(program), WORKED_EXAMPLE_REPORT)
     expect_on_screen(program, window, "score-difference-copied", "Copied 18 lines")
-    # What a person sees: the scores and eight results drawn where there was nothing.
-    drawn = changed_pixels(empty, session.grab(0, 0, width, height, window))
-    if drawn < 1000:
-        raise Failure(f"computing changed {drawn} pixels of the window: the results are not drawn")
+    # The scores and eight results drawn where there was nothing.
+    expect_drawn(session, window, empty, 1000, "the results are")
     program.screenshot("score-difference", window)
     session.expect_bells("the worked example", 0)
 
@@ -826,14 +835,11 @@ def profile(program, start):
 
     log("Ctrl+Shift+P opens the window; the worked example typed in and computed")
     window = open_profile(program)
-    _, _, width, height = session.geometry(window)
     type_profile(program)
-    empty = session.grab(0, 0, width, height, window)
+    empty = window_picture(session, window)
     session.key("Return")
     expect_equal("the results copied", copy_results(program), PROFILE_REPORT)
-    drawn = changed_pixels(empty, session.grab(0, 0, width, height, window))
-    if drawn < 5000:
-        raise Failure(f"computing changed {drawn} pixels of the window: the results are not drawn")
+    expect_drawn(session, window, empty, 5000, "the results are")
     program.screenshot("profile", window)
     session.expect_bells("the worked example", 0)
 
@@ -1014,8 +1020,7 @@ def reliable_change(program, start):
 
     log("Ctrl+Shift+R opens the window, the cursor in the first score, the name before it")
     window = open_reliable_change(program)
-    _, _, width, height = session.geometry(window)
-    empty = session.grab(0, 0, width, height, window)
+    empty = window_picture(session, window)
     delay = program.platform.type_delay_ms
     session.key("shift+Tab")
     session.type("VCI", delay)
@@ -1028,11 +1033,8 @@ def reliable_change(program, start):
     session.key("Up")
     session.key("Return")
     expect_equal("the results copied", copy_results(program), CHANGE_REPORT)
-    # What a person sees: the table filled where it was empty (the window may have grown).
-    _, _, width, height = session.geometry(window)
-    drawn = changed_pixels(empty, session.grab(0, 0, width, height, window))
-    if drawn < 3000:
-        raise Failure(f"computing changed {drawn} pixels of the window: the table is not drawn")
+    # The table filled where it was empty.
+    expect_drawn(session, window, empty, 3000, "the table is")
     program.screenshot("reliable-change", window)
     session.expect_bells("the worked example", 0)
 
