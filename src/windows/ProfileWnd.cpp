@@ -287,7 +287,6 @@ QWidget* ProfileWnd::makeScale() {
     grid->setColumnStretch(4, 1);
     for (QLineEdit* entry : {scaleMeanFld_, scaleSdFld_}) {
         entry->setMinimumWidth(widthOf(entry, QStringLiteral("-00000.00")));
-        connectEntry(entry);
         connect(entry, &QLineEdit::textEdited, this, &ProfileWnd::matchScaleBox);
     }
     connect(scaleBox_, &QComboBox::activated, this, &ProfileWnd::chooseScale);
@@ -309,7 +308,6 @@ QWidget* ProfileWnd::makeCorrelations() {
                                        pf::charactersOf(EntryKind::CorrelationForEveryPair));
     correlationForEveryPairFld_ = entry.entry;
     correlationForEveryPairFld_->setMinimumWidth(widthOf(entry.entry, typicalCorrelation));
-    connectEntry(correlationForEveryPairFld_);
     everyPair->addWidget(entry.label);
     everyPair->addWidget(entry.entry);
     everyPair->addStretch();
@@ -359,10 +357,6 @@ QWidget* ProfileWnd::makeButtons() {
     return rows;
 }
 
-void ProfileWnd::connectEntry(QLineEdit* entry) {
-    connect(entry, &QLineEdit::textEdited, this, &ProfileWnd::clearResults);
-}
-
 // ---- the tests and their correlations --------------------------------------------------------
 
 void ProfileWnd::addRow() {
@@ -386,9 +380,8 @@ void ProfileWnd::addRow() {
         rowsGrid_->addWidget(cells[column], test, column);
         cells[column]->show(); // at once, so that the layout counts it before the window grows
     }
-    for (QLineEdit* entry : {row.name, row.score, row.reliability}) {
-        connectEntry(entry);
-    }
+    // The tables and the chart call the tests by their names, so a new name empties them too.
+    connect(row.name, &QLineEdit::textEdited, this, &ProfileWnd::clearResults);
     connect(row.name, &QLineEdit::textChanged, this, &ProfileWnd::updateMatrixNames);
     rows_.append(row);
 }
@@ -440,7 +433,6 @@ void ProfileWnd::rebuildMatrix() {
                     .arg(second + 1),
                 QString(), pf::charactersOf(EntryKind::Correlation));
             cell->setFixedWidth(widthOf(cell, typicalCorrelation));
-            connectEntry(cell);
             matrixGrid_->addWidget(cell, second, first + 1);
             cell->show();
         }

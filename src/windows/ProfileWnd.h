@@ -98,7 +98,6 @@ class ProfileWnd : public ToolWnd {
     void matchScaleBox();
     void setTestCount(int tests);
     void afterTestCountChanged();
-    void connectEntry(QLineEdit* entry);
     QList<QWidget*> tabOrder() const;
     QSize room() const;
     void fitToScreen();

@@ -138,11 +138,7 @@ void ReliableChangeWnd::CreateControls() {
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
 
-    // What is shown always belongs to what is entered: an edited entry empties the results, and
-    // the level and the direction compute them again.
-    for (QLineEdit* entry : entries_) {
-        connect(entry, &QLineEdit::textEdited, this, &ReliableChangeWnd::clearResults);
-    }
+    // The level and the direction compute the results again.
     computeAgainOnChange(higherIsBetterBox_);
 }
 

@@ -117,10 +117,6 @@ void ScoreDifferenceWnd::CreateControls() {
     // The window takes what its controls need; a result that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
-
-    for (QLineEdit* entry : entries_) {
-        connect(entry, &QLineEdit::textEdited, this, &ScoreDifferenceWnd::clearResults);
-    }
 }
 
 QWidget* ScoreDifferenceWnd::makeEntries() {

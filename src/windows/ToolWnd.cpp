@@ -138,7 +138,11 @@ QLineEdit* ToolWnd::makeNamedNumberEntry(const QString& objectName, const QStrin
     entry->setAccessibleName(accessibleName);
     entry->setMaxLength(static_cast<int>(quorvel::numberEntryLength));
     computeOnReturn(entry);
-    connect(entry, &QLineEdit::textEdited, this, [this] { say(QString()); });
+    // What is shown always belongs to what is entered: an edited number empties the results.
+    connect(entry, &QLineEdit::textEdited, this, [this] {
+        say(QString());
+        clearResults();
+    });
     entry->setAlignment(Qt::AlignRight);
     entry->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("-000000.000")));
     // Kept on the entry itself, so that it goes with it.

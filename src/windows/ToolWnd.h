@@ -70,7 +70,9 @@ class ToolWnd : public QWidget {
                             const QString& start, int maxLength);
     // The same entries with their labels, for the caller to place; and an entry of a number
     // whose name only assistive technology hears, for a place that other labels explain (a cell
-    // of a matrix under its headers). Entries may come and go while the window is open.
+    // of a matrix under its headers). Entries may come and go while the window is open. Editing
+    // an entry of a number empties the results, so that what is shown always belongs to what is
+    // entered; a text entry leaves them to the window.
     struct LabelledEntry {
         QLabel* label;
         QLineEdit* entry;
