@@ -1,5 +1,6 @@
 #include "formatting.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -110,13 +111,33 @@ std::string formatLevel(Level level) {
     return std::to_string(percentOf(level)) + " %";
 }
 
+std::string formatAlpha(double alpha, int decimals) {
+    constexpr int significantDigits = 3;
+    constexpr int fewestDecimals = 2;
+    // Where the first digit that is not 0 stands after the point.
+    const std::string wide = formatFixed(alpha, 40);
+    const std::size_t point = wide.find('.');
+    const std::size_t firstDigit = wide.find_first_not_of("0.", point);
+    const int leading = firstDigit == std::string::npos ? 0 : static_cast<int>(firstDigit - point);
+    const int shown = std::max({decimals, leading + significantDigits - 1, fewestDecimals});
+    std::string text = formatFixed(alpha, shown);
+    const std::size_t lastKept = std::max(
+        text.find_last_not_of('0'), text.find('.') + static_cast<std::size_t>(fewestDecimals));
+    text.erase(lastKept + 1);
+    return withoutLeadingZero(text);
+}
+
 std::string formatAlpha(Level level) {
-    return withoutLeadingZero(formatFixed(alphaOf(level), 2));
+    return formatAlpha(alphaOf(level), 2);
+}
+
+std::string formatVerdict(bool significant, std::string_view alpha) {
+    return (significant ? "significant at the " : "not significant at the ") + std::string(alpha) +
+           " level";
 }
 
 std::string formatSignificance(double p, bool significant, Level level) {
-    const char* verdict = significant ? ", significant at the " : ", not significant at the ";
-    return formatP(p, alphaOf(level)) + verdict + formatAlpha(level) + " level";
+    return formatP(p, alphaOf(level)) + ", " + formatVerdict(significant, formatAlpha(level));
 }
 
 } // namespace quorvel

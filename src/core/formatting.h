@@ -7,6 +7,7 @@
 #include "distributions.h"
 
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -38,8 +39,16 @@ std::string formatPercentage(double share);
 // "90 %", "95 %", "99 %".
 std::string formatLevel(Level level);
 
-// What the level leaves out, as reports name a level of significance: ".10", ".05", ".01".
+// An alpha as reports name a level of significance: at least `decimals` decimals and three
+// significant digits, without trailing zeros beyond the second decimal or the zero before the
+// point (".05", ".0167", ".000758").
+std::string formatAlpha(double alpha, int decimals);
+// What the level leaves out: ".10", ".05", ".01".
 std::string formatAlpha(Level level);
+
+// A verdict at the level of significance written as formatAlpha writes it: "significant at the
+// .05 level", "not significant at the .005 level".
+std::string formatVerdict(bool significant, std::string_view alpha);
 
 // A verdict in the APA way, at the level of significance: "p = .025, significant at the .05
 // level", "p = .059, not significant at the .05 level". `significant` is p < alphaOf(level),

@@ -419,7 +419,7 @@ void formatPairs(const Results& results, DisplayTexts& texts) {
     const std::string alpha = formatAlpha(results.pairs.front().alpha, decimals);
     for (std::size_t index = 0; index < pairs.size(); ++index) {
         texts.pairs[index][PairColumn::Verdict] =
-            pairVerdictWords(results.pairs[index].significant, alpha);
+            formatVerdict(results.pairs[index].significant, alpha);
     }
     const int comparisons = pairCount(tests);
     texts.pairNote = (comparisons == 1 ? "The difference judged " : "Each difference judged ") +
@@ -561,11 +561,6 @@ std::string_view wordsOf(Verdict verdict) {
     return "neither";
 }
 
-std::string pairVerdictWords(bool significant, std::string_view alpha) {
-    return (significant ? "significant at the " : "not significant at the ") + std::string(alpha) +
-           " level";
-}
-
 DisplayTexts formatResults(const Results& results) {
     DisplayTexts texts;
     formatDeviations(results, texts);
@@ -583,25 +578,6 @@ DisplayTexts formatResults(const Results& results) {
 std::string emptyChartDescription() {
     return "Empty until Compute; then each score with its confidence interval, against the "
            "person's mean and the scale's mean, with strengths and weaknesses marked.";
-}
-
-std::string formatAlpha(double alpha, int decimals) {
-    constexpr int significantDigits = 3;
-    constexpr int fewestDecimals = 2;
-    // Where the first digit that is not 0 stands after the point.
-    const std::string wide = formatFixed(alpha, 40);
-    const std::size_t point = wide.find('.');
-    const std::size_t firstDigit = wide.find_first_not_of("0.", point);
-    const int leading = firstDigit == std::string::npos ? 0 : static_cast<int>(firstDigit - point);
-    const int shown = std::max({decimals, leading + significantDigits - 1, fewestDecimals});
-    std::string text = formatFixed(alpha, shown);
-    const std::size_t lastKept = std::max(
-        text.find_last_not_of('0'), text.find('.') + static_cast<std::size_t>(fewestDecimals));
-    text.erase(lastKept + 1);
-    if (text.starts_with("0.")) {
-        text.erase(0, 1);
-    }
-    return text;
 }
 
 } // namespace quorvel::profile

@@ -150,9 +150,6 @@ std::string_view headerOf(PairColumn column);
 
 // "strength", "weakness", "neither".
 std::string_view wordsOf(Verdict verdict);
-// A pair's verdict at the alpha its table's note names (".05", ".005"): "significant at the .05
-// level", "not significant at the .005 level".
-std::string pairVerdictWords(bool significant, std::string_view alpha);
 
 // What the column "Frequency" of each table counts, in the words of a note under it.
 inline constexpr std::string_view deviationFrequencyNote =
@@ -187,10 +184,5 @@ DisplayTexts formatResults(const Results& results);
 
 // The chart's words before anything is computed.
 std::string emptyChartDescription();
-
-// The alpha of a verdict as the notes write it: at least `decimals` decimals and three
-// significant digits, without trailing zeros beyond the second decimal or the zero before the
-// point (".05", ".0167", ".000758").
-std::string formatAlpha(double alpha, int decimals);
 
 } // namespace quorvel::profile

@@ -786,7 +786,7 @@ void TestProfile::formatAlpha() {
     QFETCH(double, alpha);
     QFETCH(int, decimals);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(pf::formatAlpha(alpha, decimals)), text);
+    QCOMPARE(QString::fromStdString(quorvel::formatAlpha(alpha, decimals)), text);
 }
 
 void TestProfile::entryText_data() {
