@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWidget>
@@ -51,6 +52,16 @@ void centreOnScreenOfActiveWindow(QWidget* window, const QSize& size) {
     QRect frame(QPoint(0, 0), size);
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void closeOnKeys(QWidget* window, const QList<QKeySequence>& keys) {
+    auto* close = new QShortcut(window);
+    close->setKeys(keys);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+}
+
+QList<QKeySequence> helpCloseKeys() {
+    return {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
 }
 
 } // namespace design

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 
 class QLineEdit;
 class QString;
@@ -27,5 +29,11 @@ int widthToShowWhole(const QLineEdit* field, const QString& text);
 // Moves a window that is about to open to the centre of the screen that shows the active
 // window, the one it is opened from.
 void centreOnScreenOfActiveWindow(QWidget* window, const QSize& size);
+
+// Any of `keys` closes the window: one shortcut for all of them, since two shortcuts sharing a
+// key would leave it to neither.
+void closeOnKeys(QWidget* window, const QList<QKeySequence>& keys);
+// The keys that close every help window of the program: Escape and Ctrl+W.
+QList<QKeySequence> helpCloseKeys();
 
 } // namespace design

@@ -6,10 +6,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHash>
-#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -60,9 +58,7 @@ ToolHelpWnd::ToolHelpWnd(const QString& page, const QString& toolTitle)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(helpText_);
 
-    auto* close = new QShortcut(this);
-    close->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    design::closeOnKeys(this, design::helpCloseKeys());
 
     // Wide enough for a table and a formula on a line, tall enough for a part of the text at a
     // glance, and on the screen.

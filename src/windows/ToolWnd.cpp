@@ -87,16 +87,13 @@ QString ToolWnd::withLevel(const QString& name) const {
                                          QString::fromStdString(quorvel::formatLevel(level())));
 }
 
-// The platform's keys for closing a window, and Ctrl+W everywhere; one shortcut for all of them,
-// since two shortcuts sharing a key would leave it to neither.
+// The platform's keys for closing a window, and Ctrl+W everywhere.
 void ToolWnd::addCloseKeys() {
     QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
     if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W))) {
         closeKeys.append(QKeySequence(Qt::CTRL | Qt::Key_W));
     }
-    auto* close = new QShortcut(this);
-    close->setKeys(closeKeys);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    design::closeOnKeys(this, closeKeys);
 }
 
 QLineEdit* ToolWnd::addNumberEntry(QFormLayout* form, const char* objectName, const QString& label,

@@ -6,7 +6,6 @@
 #include "quorvel_facts.h"
 
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QTextEdit>
 
 helpWnd::helpWnd() : QWidget(nullptr, Qt::Window) {
@@ -16,15 +15,8 @@ helpWnd::helpWnd() : QWidget(nullptr, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    addCloseKeys();
+    design::closeOnKeys(this, design::helpCloseKeys());
     show();
-}
-
-// Escape and Ctrl+W close the help, as they close every help window of the program.
-void helpWnd::addCloseKeys() {
-    auto* close = new QShortcut(this);
-    close->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
-    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 void helpWnd::Layout() {

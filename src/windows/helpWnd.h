@@ -24,7 +24,6 @@ class helpWnd : public QWidget {
     void Layout();
     void CreateControls();
     void CreateControls0();
-    void addCloseKeys();
 
     QTextEdit* editField1_ = nullptr;
 };
