@@ -64,10 +64,8 @@ ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& 
     colours.setColor(QPalette::Window, Qt::white);
     colours.setColor(QPalette::WindowText, design::navy);
     setPalette(colours);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-        say(QString());
-        clearForNextPerson();
-    });
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &ToolWnd::clearAsAsked);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &ToolWnd::openHelp);
     addCloseKeys();
@@ -166,6 +164,18 @@ void ToolWnd::computeAgainOnChange(QCheckBox* option) {
     connect(option, &QCheckBox::toggled, this, &ToolWnd::computeAgain);
 }
 
+// Compute, Return and Enter: the status line's word on the last copy goes with the old results.
+void ToolWnd::computeAsAsked() {
+    say(QString());
+    compute(WhenRefused::Tell);
+}
+
+// Clear and Escape.
+void ToolWnd::clearAsAsked() {
+    say(QString());
+    clearForNextPerson();
+}
+
 // The results shown were computed from these entries, so they are computed again at once; with
 // none shown there is nothing to bring up to date.
 void ToolWnd::computeAgain() {
@@ -202,14 +212,8 @@ QHBoxLayout* ToolWnd::makeResultButtons() {
     computeBtn_ = addButton(row, "ComputeBtn", QStringLiteral("&Compute"));
     clearBtn_ = addButton(row, "ClearBtn", QStringLiteral("Cle&ar"));
     copyResultsBtn_ = addButton(row, "CopyResultsBtn", QStringLiteral("Co&py Results"));
-    connect(computeBtn_, &QPushButton::clicked, this, [this] {
-        say(QString());
-        compute(WhenRefused::Tell);
-    });
-    connect(clearBtn_, &QPushButton::clicked, this, [this] {
-        say(QString());
-        clearForNextPerson();
-    });
+    connect(computeBtn_, &QPushButton::clicked, this, &ToolWnd::computeAsAsked);
+    connect(clearBtn_, &QPushButton::clicked, this, &ToolWnd::clearAsAsked);
     connect(copyResultsBtn_, &QPushButton::clicked, this, &ToolWnd::copyResults);
     return row;
 }
@@ -303,8 +307,7 @@ bool ToolWnd::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        say(QString());
-        compute(WhenRefused::Tell);
+        computeAsAsked();
         return true;
     }
     const auto* entry = qobject_cast<const QLineEdit*>(watched);

@@ -118,6 +118,8 @@ class ToolWnd : public QWidget {
   private:
     void addCloseKeys();
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
+    void computeAsAsked();
+    void clearAsAsked();
     void computeAgain();
     void copyResults();
     void say(const QString& message);
