@@ -401,33 +401,6 @@ bool isName(Entry entry) {
     return entry == Entry::FirstName || entry == Entry::SecondName;
 }
 
-std::string_view nounOf(Entry entry) {
-    switch (entry) {
-    case Entry::FirstName:
-        return "name of the first task";
-    case Entry::FirstScore:
-        return "score of the case on the first task";
-    case Entry::FirstMean:
-        return "mean of the controls on the first task";
-    case Entry::FirstSd:
-        return "SD of the controls on the first task";
-    case Entry::SecondName:
-        return "name of the second task";
-    case Entry::SecondScore:
-        return "score of the case on the second task";
-    case Entry::SecondMean:
-        return "mean of the controls on the second task";
-    case Entry::SecondSd:
-        return "SD of the controls on the second task";
-    case Entry::Controls:
-        return "number of controls";
-    case Entry::Correlation:
-    case Entry::Count:
-        break;
-    }
-    return "correlation between the tasks in the controls";
-}
-
 std::string labelOf(Entry entry) {
     std::string label(nounOf(entry));
     label.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(label.front())));

@@ -181,6 +181,7 @@ constexpr ToolItem toolItems[] = {
     {ToolWindow::ScoreDifference, "ToolsScoreDifference", "&Score Difference...", Qt::Key_D},
     {ToolWindow::ReliableChange, "ToolsReliableChange", "&Reliable Change...", Qt::Key_R},
     {ToolWindow::Profile, "ToolsProfile", "&Profile...", Qt::Key_P},
+    {ToolWindow::SingleCase, "ToolsSingleCase", "Single &Case...", Qt::Key_C},
 };
 
 } // namespace
