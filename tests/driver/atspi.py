@@ -416,3 +416,89 @@ def use_profile(facts, patience, session):
     press(reader.wait_for("the OK button", lambda: find(box, "push button", "OK")))
     reader.wait_for("the message box to close", lambda: reader.window(MESSAGE_BOX, title) is None)
     log("a refusal is read and dismissed through AT-SPI")
+
+
+# The published example of the Single Case window: patient DF against 28 controls, each task
+# entered as a z score, with the controls' correlation between the tasks.
+SINGLE_CASE_ENTRIES = {
+    "Score of the case on the first task": "-1.754857",
+    "Mean of the controls on the first task": "0", "SD of the controls on the first task": "1",
+    "Score of the case on the second task": "-0.7836956",
+    "Mean of the controls on the second task": "0", "SD of the controls on the second task": "1",
+    "Number of controls": "28", "Correlation between the tasks in the controls": ".5840643",
+}
+SINGLE_CASE_COLUMNS = ["Task", "t", "df", "p (one-tailed)", "p (two-tailed)", "Verdict", "Z-CC",
+                       "Interval of Z-CC", "People below the case"]
+SINGLE_CASE_ROWS = [
+    ["First task", "-1.72", "27", ".048", ".096", "deficit", "-1.75", "-2.34 to -1.15",
+     "4.80 % (0.96 % to 12.44 %)"],
+    ["Second task", "-0.77", "27", ".224", ".448", "no deficit", "-0.78", "-1.20 to -0.35",
+     "22.40 % (11.45 % to 36.19 %)"],
+]
+SINGLE_CASE_LINES = {
+    "Standardized difference (Z-DCC)": "-1.06",
+    "Revised standardized difference test": "t = -1.01, p = .319",
+    "Controls with a larger difference": "15.96 %", "Dissociation": "no dissociation",
+}
+
+
+def cells_by_row(table):
+    """Every cell of a table without row headers, row by row, as a screen reader reads them."""
+    read = table.queryTable()
+    return [[cell_text(table, row, column) for column in range(read.nColumns)]
+            for row in range(read.nRows)]
+
+
+def use_single_case(facts, patience, session):
+    """The Single Case window through AT-SPI: its entries, check box and table found by name,
+    the published example computed, the lines read by their labels, the direction turned, and
+    Copy Results confirmed by an alert."""
+    reader = Reader(facts["product"], patience)
+    window = reader.wait_for_window(("frame",), facts["single_case_title"])
+    entries = {name: reader.wait_for(f"the entry {name}", lambda n=name: find(window, "text", n))
+               for name in SINGLE_CASE_ENTRIES}
+    for name, entry in entries.items():
+        if f"{name}:" not in labelled_by(entry):
+            raise Failure(f"the entry {name} is labelled by {labelled_by(entry)}")
+    direction = reader.wait_for("the check box", lambda: find(
+        window, "check box", "Lower scores show a deficit"))
+    if not direction.getState().contains(pyatspi.STATE_CHECKED):
+        raise Failure("Lower scores show a deficit is not checked at first")
+    buttons = {name: reader.wait_for(f"the push button {name}",
+                                     lambda n=name: find(window, "push button", n))
+               for name in ("Compute", "Copy Results")}
+    table = reader.wait_for("the table of results", lambda: find(window, "table", "Results"))
+    expect_equal("the table's column headers", header_names(table), SINGLE_CASE_COLUMNS)
+    log("found the entries by their labels, the check box, the buttons and the table")
+
+    for name, value in SINGLE_CASE_ENTRIES.items():
+        set_text(entries[name], value)
+    press(buttons["Compute"])
+    reader.wait_for("the published example in the table",
+                    lambda: cells_by_row(table) == SINGLE_CASE_ROWS)
+    for name, value in SINGLE_CASE_LINES.items():
+        line = reader.wait_for(f"the line {name}", lambda n=name: find(window, "text", n))
+        expect_equal(f"the line {name}", text_of(line), value)
+        if f"{name}:" not in labelled_by(line):
+            raise Failure(f"the line {name} is labelled by {labelled_by(line)}")
+    log("Compute through its action: every cell and line reads the published example")
+
+    direction.queryAction().doAction(0)
+    reader.wait_for("the last column to look above the case",
+                    lambda: header_names(table)[-1] == "People above the case")
+    reader.wait_for("the shares above the case",
+                    lambda: cell_text(table, 0, 8) == "95.20 % (87.56 % to 99.04 %)")
+    direction.queryAction().doAction(0)
+    reader.wait_for("the shares below the case again",
+                    lambda: cells_by_row(table) == SINGLE_CASE_ROWS)
+    log("the check box turns the last column's header and computes the shares again")
+
+    since = session.event_count()
+    press(buttons["Copy Results"])
+    report = session.copied_since(since, "the results").replace("\r\n", "\n")
+    if not report.startswith("Single Case, confidence level 95 %\n"
+                             "Score of the case on the first task: -1.754857\n"):
+        raise Failure(f"Copy Results through its action copied {report!r}")
+    reader.wait_for("the alert that 20 lines were copied",
+                    lambda: find(window, "alert", "Copied 20 lines"))
+    log("Copy Results through its action copies the report, and an alert says so")

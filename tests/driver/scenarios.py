@@ -507,6 +507,7 @@ TOOL_WINDOWS = {
     "score_difference": ("score_difference_title", "ctrl+shift+d"),
     "reliable_change": ("reliable_change_title", "ctrl+shift+r"),
     "profile": ("profile_title", "ctrl+shift+p"),
+    "single_case": ("single_case_title", "ctrl+shift+c"),
 }
 
 
@@ -1159,3 +1160,96 @@ def reliable_change_screen_reader(program, start):
         log("Copy Results through its action copies the report, and an alert says so")
 
     through_screen_reader(program, start, "reliable_change", use)
+
+
+# The published example of the Single Case window, patient DF against 28 controls on two tasks
+# named as they are typed, as Copy Results puts it on the clipboard.
+SINGLE_CASE_REPORT = "\n".join((
+    "Single Case, confidence level 95 %",
+    "Score of the case on Visual: -1.754857",
+    "Mean of the controls on Visual: 0",
+    "SD of the controls on Visual: 1",
+    "Score of the case on Kinaesthetic: -0.7836956",
+    "Mean of the controls on Kinaesthetic: 0",
+    "SD of the controls on Kinaesthetic: 1",
+    "Number of controls: 28",
+    "Correlation between Visual and Kinaesthetic in the controls: .5840643",
+    "Lower scores show a deficit: yes",
+    "",
+    "Task\tt\tdf\tp (one-tailed)\tp (two-tailed)\tVerdict\tZ-CC\tInterval of Z-CC (95 %)\t"
+    "People below the case (95 %)",
+    "Visual\t-1.72\t27\t.048\t.096\tdeficit\t-1.75\t-2.34 to -1.15\t4.80 % (0.96 % to 12.44 %)",
+    "Kinaesthetic\t-0.77\t27\t.224\t.448\tno deficit\t-0.78\t-1.20 to -0.35\t"
+    "22.40 % (11.45 % to 36.19 %)",
+    "",
+    "Standardized difference (Z-DCC): -1.06",
+    "Revised standardized difference test: t = -1.01, p = .319",
+    "Controls with a larger difference: 15.96 %",
+    "Dissociation (95 %): no dissociation",
+    "A deficit: a one-tailed p below .05. A dissociation: a deficit on one task or both, and the "
+    "difference test's two-tailed p below .05."))
+
+
+@scenario()
+def single_case(program, start):
+    """The Single Case window from the keyboard: the published example typed with the tasks
+    named, computed and copied, the results seen drawn, the help opened and closed with F1 and
+    Escape, a refusal with the cursor put back, closed with Ctrl+W."""
+    program.begin(start())
+    give_way_by_key(program)
+    program.wait_out_the_splash_timer()
+    session = program.session
+    title = program.facts["single_case_title"]
+
+    log("Ctrl+Shift+C opens the window, the cursor in the first score, the name before it")
+    window = open_tool_window(program, "single_case")
+    empty = window_picture(session, window)
+    delay = program.platform.type_delay_ms
+    session.key("shift+Tab")
+    for text in ("Visual", "-1.754857", "0", "1", "Kinaesthetic", "-0.7836956", "0", "1", "28",
+                 ".5840643"):
+        session.type(text, delay)
+        session.key("Tab")
+    session.key("Return")
+    expect_equal("the results copied", copy_results(program), SINGLE_CASE_REPORT)
+    # The table and the lines filled where they were empty.
+    expect_drawn(session, window, empty, 3000, "the results are")
+    program.screenshot("single-case", window)
+    session.expect_bells("the published example", 0)
+
+    log("F1 opens the window's help, Escape closes it")
+    open_and_close_help(program, window, title, "single-case-help")
+
+    log("Escape clears the two scores; the second missing is refused, and the cursor goes there")
+    session.key("Escape")
+    session.type("-1.754857", delay)
+    since = session.event_count()
+    session.key("Return")
+    box, box_title, text = program.read_message_box(since, title)
+    expect_equal("title of the refusal", box_title, title)
+    expect_equal("the refusal", text, "Please enter the score of the case on the second task, "
+                 "or leave the second task empty")
+    program.screenshot("single-case-refusal", box)
+    program.dismiss_message_box(box, back_to=window)
+    session.type("-0.7836956", delay)
+    session.key("KP_Enter")
+    expect_equal("the results after the refusal", copy_results(program), SINGLE_CASE_REPORT)
+    session.expect_bells("the refusal", 0)
+
+    log("Ctrl+W closes the window, and the calculator stays")
+    close_with_ctrl_w(program, window, title)
+    session.close(program.calculator)
+    program.expect_exit(0)
+
+
+@scenario("linux")
+def single_case_screen_reader(program, start):
+    """The Single Case window as a screen reader finds and uses it, through AT-SPI: the entries
+    by their labels, the published example computed and read cell by cell, the check box turning
+    the shares, and Copy Results confirmed by an alert."""
+    import atspi
+
+    def use():
+        atspi.use_single_case(program.facts, program.platform.patience, program.session)
+
+    through_screen_reader(program, start, "single_case", use)
