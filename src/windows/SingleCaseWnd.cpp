@@ -203,6 +203,8 @@ QWidget* SingleCaseWnd::makeTaskGroup(Task task) {
 // The number of controls and the correlation, which both tasks share, then the options.
 QFormLayout* SingleCaseWnd::makeSharedEntries() {
     auto* form = new QFormLayout;
+    // The entries as wide as those of the tasks, not across the window.
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     addEntry(form, Entry::Controls);
     addEntry(form, Entry::Correlation);
     // The core's words with the mnemonic on their first w, without the colon of a label.
@@ -227,6 +229,7 @@ QWidget* SingleCaseWnd::makeTable() {
 QWidget* SingleCaseWnd::makeLines() {
     auto* group = new QGroupBox(QStringLiteral("Difference between the tasks"));
     auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (const LineDesign& design : lineDesigns) {
         const QString name = fromStd(sc::nameOf(design.line));
         QLineEdit* field = makeResultField(QLatin1String(design.name), name);
