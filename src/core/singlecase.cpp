@@ -384,8 +384,8 @@ RowTexts formatRow(const TaskResults& task, std::string_view name, const Results
 EnumArray<Line, std::string> formatLines(const DifferenceResults& difference, Level level) {
     EnumArray<Line, std::string> lines;
     lines[Line::StandardizedDifference] = formatFixed(difference.zdcc, 2);
-    lines[Line::DifferenceTest] =
-        "t = " + formatFixed(difference.t, 2) + ", " + formatP(difference.p, alphaOf(level));
+    lines[Line::DifferenceTest] = "t = " + formatFixed(std::abs(difference.t), 2) + ", " +
+                                  formatP(difference.p, alphaOf(level));
     lines[Line::LargerDifference] = formatShare(difference.largerShare);
     lines[Line::Dissociation] = std::string(wordsOf(difference.dissociation));
     return lines;

@@ -253,8 +253,8 @@ struct DisplayTexts {
 
 // t, Z-CC, Z-DCC and the intervals with two decimals, df whole, p in the APA way without its
 // leading "p" (".048", "< .001") against alpha, the shares as formatShare writes them; the line
-// of the test "t = -1.01, p = .319". Every figure takes the ASCII minus, as a spreadsheet reads
-// it.
+// of the test "t = 1.01, p = .319", its t the square root the test defines (Z-DCC carries the
+// direction). Every figure takes the ASCII minus, as a spreadsheet reads it.
 DisplayTexts formatResults(const Results& results);
 
 } // namespace quorvel::singlecase

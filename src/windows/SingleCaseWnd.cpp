@@ -104,7 +104,7 @@ constexpr int shareColumn = static_cast<int>(quorvel::indexOf(Column::Share));
 // Room for the longest of the usual texts of the lines.
 int widthForUsualLines(const QLineEdit* field) {
     int width = 0;
-    for (const char* text : {"t = -10.00, p = .001", "classical dissociation"}) {
+    for (const char* text : {"t = 10.00, p = .001", "classical dissociation"}) {
         width = std::max(width, design::widthToShowWhole(field, QString::fromUtf8(text)));
     }
     return width;

@@ -234,7 +234,7 @@ void TestSingleCase::publishedLinesForTwoTasks_data() {
         << QByteArray(dfVisual) + "|" + dfKinaesthetic + "|28|.5840643"
         << texts({"Second task", "-0.77", "27", ".224", ".448", "no deficit", "-0.78",
                   "-1.20 to -0.35", "22.40 % (11.45 % to 36.19 %)"})
-        << texts({"-1.06", "t = -1.01, p = .319", "15.96 %", "no dissociation"});
+        << texts({"-1.06", "t = 1.01, p = .319", "15.96 %", "no dissociation"});
     QTest::newRow("singcar, kinaesthetic then visual")
         << QByteArray("Kinaesthetic") + dfKinaesthetic + "|Visual" + dfVisual + "|28|.5840643"
         << texts({"Visual", "-1.72", "27", ".048", ".096", "deficit", "-1.75", "-2.34 to -1.15",
@@ -583,13 +583,13 @@ void TestSingleCase::dissociationsFromTheEntries_data() {
     QTest::addColumn<Level>("level");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("classical") << QByteArray("|-3|0|1||0|0|1|20|.5") << true << l95
-                               << texts({"-3.00", "t = -2.80, p = .012", "0.58 %",
+                               << texts({"-3.00", "t = 2.80, p = .012", "0.58 %",
                                          "classical dissociation"});
     QTest::newRow("classical, but not at 99 %")
         << QByteArray("|-3|0|1||0|0|1|20|.5") << true << l99
-        << texts({"-3.00", "t = -2.80, p = .012", "0.58 %", "no dissociation"});
+        << texts({"-3.00", "t = 2.80, p = .012", "0.58 %", "no dissociation"});
     QTest::newRow("strong") << QByteArray("|-8|0|1||-2.5|0|1|20|.5") << true << l95
-                            << texts({"-5.50", "t = -5.06, p < .001", "< 0.01 %",
+                            << texts({"-5.50", "t = 5.06, p < .001", "< 0.01 %",
                                       "strong dissociation"});
     QTest::newRow("strong, as times")
         << QByteArray("|8|0|1||2.5|0|1|20|.5") << false << l95

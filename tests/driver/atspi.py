@@ -437,7 +437,7 @@ SINGLE_CASE_ROWS = [
 ]
 SINGLE_CASE_LINES = {
     "Standardized difference (Z-DCC)": "-1.06",
-    "Revised standardized difference test": "t = -1.01, p = .319",
+    "Revised standardized difference test": "t = 1.01, p = .319",
     "Controls with a larger difference": "15.96 %", "Dissociation": "no dissociation",
 }
 

@@ -1183,7 +1183,7 @@ SINGLE_CASE_REPORT = "\n".join((
     "22.40 % (11.45 % to 36.19 %)",
     "",
     "Standardized difference (Z-DCC): -1.06",
-    "Revised standardized difference test: t = -1.01, p = .319",
+    "Revised standardized difference test: t = 1.01, p = .319",
     "Controls with a larger difference: 15.96 %",
     "Dissociation (95 %): no dissociation",
     "A deficit: a one-tailed p below .05. A dissociation: a deficit on one task or both, and the "

@@ -80,7 +80,7 @@ const QStringList kinaestheticRow =
     texts({"Second task", "-0.77", "27", ".224", ".448", "no deficit", "-0.78", "-1.20 to -0.35",
            "22.40 % (11.45 % to 36.19 %)"});
 const QStringList bothIllusionsLines =
-    texts({"-1.06", "t = -1.01, p = .319", "15.96 %", "no dissociation"});
+    texts({"-1.06", "t = 1.01, p = .319", "15.96 %", "no dissociation"});
 const QStringList noLines(4, QString());
 
 const QStringList headersBelow =
@@ -279,7 +279,7 @@ void TestSingleCase::results_data() {
                                      "< 0.01 % (< 0.01 % to < 0.01 %)"}),
                               texts({"Second task", "-0.65", "19", ".262", ".523", "no deficit",
                                      "-0.67", "-1.15 to -0.17", "26.15 % (12.59 % to 43.12 %)"})}
-        << texts({"-19.33", "t = -15.60, p < .001", "< 0.01 %", "classical dissociation"});
+        << texts({"-19.33", "t = 15.60, p < .001", "< 0.01 %", "classical dissociation"});
 }
 
 void TestSingleCase::results() {
@@ -606,7 +606,7 @@ void TestSingleCase::report_data() {
     const QString deficitNote = QStringLiteral("A deficit: a one-tailed p below .05.");
     const QStringList differenceLines =
         texts({"Standardized difference (Z-DCC): -1.06",
-               "Revised standardized difference test: t = -1.01, p = .319",
+               "Revised standardized difference test: t = 1.01, p = .319",
                "Controls with a larger difference: 15.96 %", "Dissociation (95 %): no dissociation",
                "A deficit: a one-tailed p below .05. A dissociation: a deficit on one task or "
                "both, and the difference test's two-tailed p below .05."});
@@ -760,7 +760,7 @@ void TestSingleCase::f1OpensTheHelpAndEscapeClosesIt() {
         {"Number of controls", "Correlation between the tasks in the controls",
          "Lower scores show a deficit", "Crawford, J. R., & Howell, D. C. (1998)",
          "Crawford, J. R., & Garthwaite, P. H. (2002)",
-         "Crawford, J. R., & Garthwaite, P. H. (2005)", "t = -1.01, p = .319",
+         "Crawford, J. R., & Garthwaite, P. H. (2005)", "t = 1.01, p = .319",
          "4.80 % of the controls' population", "classical dissociation", "strong dissociation"});
     for (const sc::Column column : quorvel::allOf<sc::Column>()) {
         named.append(fromStd(sc::headerOf(column, column != sc::Column::Share)));
