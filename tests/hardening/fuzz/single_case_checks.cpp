@@ -496,7 +496,8 @@ void checkLineTexts(const std::array<std::string, 4>& lines,
         violated("the test's line does not start with t", input, lines[1]);
     }
     const auto [t, p] = splitAt(test.substr(4), ", p ", input);
-    checkShownNumber(t, difference.t, 2, input);
+    // The line shows the statistic as the square root it is; the sign is Z-DCC's.
+    checkShownNumber(t, std::abs(difference.t), 2, input);
     if (p.starts_with("= ")) {
         checkPText(p.substr(2), difference.p, difference.significant, input);
     } else {
