@@ -134,8 +134,10 @@ def computations(program, start):
                 program.screenshot("message-box", box)
                 shots["refusal"] = True
             program.dismiss_message_box(box)
-            if not program.result_hidden():
-                raise Failure(f"a result shows after the refusal of '{name}'")
+            # The box may have covered the result's field, which is drawn again once it is
+            # gone: a result field left empty shows white then, and a result never does.
+            program.session.wait_until(f"the result to be hidden after the refusal of '{name}'",
+                                       program.result_hidden, seconds=10)
             check_cursor_at_fault(program, name, held, field)
         program.session.expect_bells(f"'{name}'", 0)
 

@@ -129,12 +129,26 @@ def with_display(args):
 def prepare(args):
     for prefix in args.prefixes:
         prefix_ready(prefix)
+    if args.serve:
+        serve(args.serve)
+
+
+def serve(prefix):
+    """Starts the prefix's Wine server and services and keeps them running, for test programs
+    that start side by side: two that each start the server of a prefix at the same moment can
+    leave one of them hanging after it has finished. 'with-display' ends the server afterwards."""
+    env = environment(prefix)
+    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True, timeout=300)
 
 
 def main():
     parser = argparse.ArgumentParser()
     commands = parser.add_subparsers(dest="mode", required=True)
     preparer = commands.add_parser("prepare")
+    preparer.add_argument("--serve", metavar="PREFIX",
+                          help="keep this prefix's Wine server running after it is made")
     preparer.add_argument("prefixes", nargs="+")
     runner = commands.add_parser("run")
     runner.add_argument("--prefix", required=True)
