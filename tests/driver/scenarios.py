@@ -563,13 +563,15 @@ def copy_without_results(program, window, shot):
         raise Failure("Copy Results without results took the clipboard")
 
 
-def expect_on_screen(program, window, shot, phrase):
-    """The phrase, as a person reads it in the window."""
+def expect_on_screen(program, window, shot, phrase, area=None):
+    """The phrase, as a person reads it in the window (or in an area x, y, width, height of it,
+    which is quicker to read)."""
     picture = program.shots / f"{program.platform.name}-{shot}.png"
 
     def read():
         program.screenshot(shot, window)
-        return phrase in " ".join(ocr.read_block(picture).split())
+        text = ocr.read_block_in(picture, area) if area else ocr.read_block(picture)
+        return phrase in " ".join(text.split())
     program.session.wait_until(f"'{phrase}' to be read on the screen", read)
 
 
@@ -872,6 +874,13 @@ def profile(program, start):
     expect_drawn(session, window, empty, 5000, "the results are")
     program.screenshot("profile", window)
     session.expect_bells("the worked example", 0)
+
+    log("the table of low scores, scrolled into view by Alt+U and Tab, read off the screen")
+    session.key("alt+u", "Tab")
+    # Its last header and first row, which OCR reads in a line, in the lower half of the results.
+    _, _, width, height = session.geometry(window)
+    expect_on_screen(program, window, "profile-low-scores", "Low deviations 1 16.9 % 24.2 %",
+                     (width * 2 // 5, height // 2, width - width * 2 // 5, height - height // 2))
 
     log("a change of the level computes again at once, and the report says the new level")
     session.key("alt+l", "Up")
