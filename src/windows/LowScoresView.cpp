@@ -4,8 +4,10 @@
 #include "Texts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,7 @@ LowScoresView::LowScoresView() {
     table_->setFigureColumns(
         {ls::Column::AtLeast, ls::Column::LowScores, ls::Column::LowDeviations});
     layout->addWidget(table_);
+    table_->installEventFilter(this);
     personLine_ = wrappedLine(QStringLiteral("LowScoresPersonLine"));
     note_ = wrappedLine(QStringLiteral("LowScoresNote"));
     layout->addWidget(personLine_);
@@ -70,6 +73,24 @@ LowScoresView::LowScoresView() {
 // The thread stops before the view goes, and what it may have posted goes with the view.
 LowScoresView::~LowScoresView() {
     stop();
+}
+
+// The table reached by the keyboard brings the whole part into view where the results scroll, so
+// that its rows and the person's line under it are seen, not the table's head alone.
+bool LowScoresView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::FocusIn) {
+        bringWholeIntoView();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LowScoresView::bringWholeIntoView() {
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(above)) {
+            area->ensureWidgetVisible(this, 0, 0);
+            return;
+        }
+    }
 }
 
 // "Unusually low: below the [5th percentile]", read as one phrase.

@@ -57,8 +57,13 @@ class LowScoresView : public QWidget {
     // The table has been filled in.
     void counted();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Count;
+
+    void bringWholeIntoView();
 
     QWidget* makeChoice();
     void start();

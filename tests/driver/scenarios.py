@@ -877,7 +877,7 @@ def profile(program, start):
 
     log("the table of low scores, scrolled into view by Alt+U and Tab, read off the screen")
     session.key("alt+u", "Tab")
-    # Its last header and first row, which OCR reads in a line, in the lower half of the results.
+    # Its last header and first row, which OCR reads in a line, in the lower half of the window.
     _, _, width, height = session.geometry(window)
     expect_on_screen(program, window, "profile-low-scores", "Low deviations 1 16.9 % 24.2 %",
                      (width * 2 // 5, height // 2, width - width * 2 // 5, height - height // 2))
