@@ -1,5 +1,6 @@
 #include "batteryfile.h"
 
+#include "lowscores.h"
 #include "numbers.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@ using profile::Battery;
 using profile::EntryId;
 using profile::TestPair;
 
+constexpr char lowScoresMember[] = "lowScoresBelowPercentile";
+
 QString testName(int test) {
     return QStringLiteral("test %1").arg(test + 1);
 }
@@ -29,7 +32,7 @@ class Parser {
   public:
     ReadOutcome parse(const QByteArray& bytes) {
         if (readDocument(bytes) && readScale() && readTests() && readCorrelations() &&
-            checkBattery() && checkDigits()) {
+            readLowScoresBelow() && checkBattery() && checkDigits()) {
             return battery_;
         }
         return reason_;
@@ -57,10 +60,12 @@ class Parser {
     bool readTests();
     bool readTriangle(const QJsonValue& rows);
     bool readCorrelations();
+    bool readLowScoresBelow();
     bool checkBattery();
     bool checkDigits();
 
     QJsonObject root_;
+    int version_ = 0;
     Battery battery_;
     QString reason_;
 };
@@ -92,12 +97,13 @@ bool Parser::readVersion() {
     }
     if (number > currentVersion) {
         reason_ = QStringLiteral("The file was written by a newer version of Quorvel: it is a "
-                                 "battery of format version %1, and this version reads version "
-                                 "%2.")
+                                 "battery of format version %1, and this version reads versions "
+                                 "up to %2.")
                       .arg(number, 0, 'g', -1)
                       .arg(currentVersion);
         return false;
     }
+    version_ = static_cast<int>(number);
     return true;
 }
 
@@ -211,6 +217,27 @@ bool Parser::readCorrelations() {
     return readTriangle(rows);
 }
 
+// Version 1 knew no such member: there, as where it is left out, low means below the 5th
+// percentile.
+bool Parser::readLowScoresBelow() {
+    const QJsonValue value = root_.value(QLatin1String(lowScoresMember));
+    if (version_ < 2 || value.isUndefined()) {
+        return true;
+    }
+    double number = 0.0;
+    if (!readNumber(value, QStringLiteral("\"%1\"").arg(QLatin1String(lowScoresMember)), number)) {
+        return false;
+    }
+    const auto percentile = lowscores::percentileNumbered(number);
+    if (!percentile) {
+        return unusable(QStringLiteral("its percentile of low scores, %1, is not one the "
+                                       "window offers (1, 2, 5, 10 or 16)")
+                            .arg(number, 0, 'g', QLocale::FloatingPointShortest));
+    }
+    battery_.lowScoresBelow = *percentile;
+    return true;
+}
+
 bool Parser::checkBattery() {
     if (const auto refusal = profile::checkBattery(battery_)) {
         // The window's message, in the middle of a sentence.
@@ -269,6 +296,11 @@ QByteArray testsOf(const Battery& battery) {
     return "    \"tests\": [\n" + lines.join(",\n") + "\n    ]";
 }
 
+QByteArray lowScoresBelowOf(const Battery& battery) {
+    return "    \"" + QByteArray(lowScoresMember) +
+           "\": " + QByteArray::number(lowscores::wholeNumberOf(battery.lowScoresBelow));
+}
+
 QByteArray correlationsOf(const Battery& battery) {
     if (battery.correlationForEveryPair) {
         return "    \"sameCorrelation\": " + jsonNumber(*battery.correlationForEveryPair);
@@ -298,6 +330,7 @@ QByteArray serializeBattery(const Battery& battery) {
             ", \"sd\": " + jsonNumber(battery.scale.sd) + " }",
         testsOf(battery),
         correlationsOf(battery),
+        lowScoresBelowOf(battery),
     };
     return "{\n" + members.join(",\n") + "\n}\n";
 }

@@ -7,6 +7,7 @@
 // Tests are counted from 0 here; the window and the messages count them from 1. A pair of tests
 // is written with its lower test first.
 
+#include "lowscores.h"
 #include "numbers.h"
 #include "refusal.h"
 
@@ -94,6 +95,8 @@ struct Battery {
     // One correlation for every pair, or else each pair's own, in the order of pairsOf.
     std::optional<double> correlationForEveryPair;
     std::vector<double> correlations;
+    // How the window judges a score low with this battery, kept with it in its file.
+    lowscores::Percentile lowScoresBelow = lowscores::firstPercentile;
 
     int testCount() const { return static_cast<int>(tests.size()); }
     double correlation(TestPair pair) const;

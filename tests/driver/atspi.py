@@ -330,6 +330,20 @@ PROFILE_CORRELATIONS = {(1, 2): ".52", (1, 3): ".55", (2, 3): ".63", (1, 4): ".5
                         (3, 4): ".53", (1, 5): ".33", (2, 5): ".40", (3, 5): ".35", (4, 5): ".40"}
 DEVIATION_HEADERS = ["Test", "Score", "Deviation", "Critical value", "p", "Verdict", "Frequency",
                      "In this direction", "Reliability of the deviation"]
+# How common the worked example's number of low scores is, below the 5th percentile: a row for
+# each count of at least 1 to 5.
+LOW_SCORE_HEADERS = ["At least", "Low scores", "Low deviations"]
+LOW_SCORE_ROWS = [("1", "16.9 %", "24.2 %"), ("2", "5.5 %", "0.8 %"), ("3", "1.9 %", "< 0.1 %"),
+                  ("4", "0.6 %", "0.0 %"), ("5", "0.1 %", "0.0 %")]
+LOW_SCORE_LINE = "This person has no low scores and no low deviations"
+LOW_SCORE_NOTE = (
+    "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
+    "deviation from the person's own mean that lies below the 5th percentile of its own spread "
+    "among people: divided by its SD (the spread the Frequency column uses), below -1.645 too. "
+    "Each percentage is the share of people with at least that many, among people whose scores "
+    "correlate as the battery's do: estimated by Monte Carlo simulation from 1,000,000 draws, "
+    "within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, 2007, "
+    "Neuropsychology, 21, 419–430).")
 
 
 def table_named(window, name):
@@ -343,6 +357,12 @@ def header_names(table):
 
 def cell_text(table, row, column):
     return table.queryTable().getAccessibleAt(row, column).name
+
+
+def cells_by_row(table):
+    read = table.queryTable()
+    return [tuple(read.getAccessibleAt(row, column).name for column in range(read.nColumns))
+            for row in range(read.nRows)]
 
 
 def use_profile(facts, patience, session):
@@ -397,15 +417,29 @@ def use_profile(facts, patience, session):
         raise Failure(f"the chart says {chart.description!r}")
     log("Compute through its action: the line, both tables with their headers, the chart's words")
 
+    # On Linux a combo box is read by its choice and labelled by its label.
+    percentile = reader.wait_for("the box of the percentile", lambda: find(
+        window, "combo box", "5th percentile"))
+    if "Unusually low: below the" not in labelled_by(percentile):
+        raise Failure(f"the box of the percentile is labelled by {labelled_by(percentile)}")
+    low = reader.wait_for("the table of low scores",
+                          lambda: table_named(window, "How common is this many"))
+    expect_equal("the low scores' headers", header_names(low), LOW_SCORE_HEADERS)
+    # Counted on a thread of its own: the table fills in, and its description turns from
+    # "Counting…" to the person's line.
+    reader.wait_for("the low scores counted", lambda: cells_by_row(low) == LOW_SCORE_ROWS)
+    reader.wait_for("the table to say what the person has",
+                    lambda: low.description.startswith(LOW_SCORE_LINE))
+    log("the table of low scores, its headers, its rows and the person's line in its description")
+
     since = session.event_count()
     press(buttons["Copy Results"])
     report = session.copied_since(since, "the results").replace("\r\n", "\n")
     if not report.startswith("Profile, confidence level 95 %\n") or not report.endswith(
-            "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more "
-            "unusual profile"):
+            "\n5\t0.1 %\t0.0 %\n" + LOW_SCORE_LINE + "\n" + LOW_SCORE_NOTE):
         raise Failure(f"Copy Results through its action copied {report!r}")
     reader.wait_for("the status line to say what was copied",
-                    lambda: find(window, "alert", "Copied 41 lines"))
+                    lambda: find(window, "alert", "Copied 51 lines"))
     log("Copy Results through its action puts the report on the clipboard, and says so")
 
     set_text(entries["Reliability of test 3"], "1.5")

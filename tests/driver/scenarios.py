@@ -566,13 +566,15 @@ def copy_without_results(program, window, shot):
         raise Failure("Copy Results without results took the clipboard")
 
 
-def expect_on_screen(program, window, shot, phrase):
-    """The phrase, as a person reads it in the window."""
+def expect_on_screen(program, window, shot, phrase, area=None):
+    """The phrase, as a person reads it in the window (or in an area x, y, width, height of it,
+    which is quicker to read)."""
     picture = program.shots / f"{program.platform.name}-{shot}.png"
 
     def read():
         program.screenshot(shot, window)
-        return phrase in " ".join(ocr.read_block(picture).split())
+        text = ocr.read_block_in(picture, area) if area else ocr.read_block(picture)
+        return phrase in " ".join(text.split())
     program.session.wait_until(f"'{phrase}' to be read on the screen", read)
 
 
@@ -782,7 +784,19 @@ PROFILE_REPORT = "\n".join([
     "share of people whose two scores differ at least this much, either way; in this direction: "
     "whose first score exceeds the second by at least this much, or falls short of it by at least "
     "this much for a negative difference.", "",
-    PROFILE_WHOLE])
+    PROFILE_WHOLE, "",
+    "How common is this many (unusually low: below the 5th percentile)",
+    "At least\tLow scores\tLow deviations",
+    "1\t16.9 %\t24.2 %", "2\t5.5 %\t0.8 %", "3\t1.9 %\t< 0.1 %", "4\t0.6 %\t0.0 %",
+    "5\t0.1 %\t0.0 %",
+    "This person has no low scores and no low deviations",
+    "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
+    "deviation from the person's own mean that lies below the 5th percentile of its own spread "
+    "among people: divided by its SD (the spread the Frequency column uses), below -1.645 too. "
+    "Each percentage is the share of people with at least that many, among people whose scores "
+    "correlate as the battery's do: estimated by Monte Carlo simulation from 1,000,000 draws, "
+    "within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, 2007, "
+    "Neuropsychology, 21, 419–430)."])
 PROFILE_BATTERY = "profile-battery"
 
 
@@ -864,11 +878,19 @@ def profile(program, start):
     program.screenshot("profile", window)
     session.expect_bells("the worked example", 0)
 
+    log("the table of low scores, scrolled into view by Alt+U and Tab, read off the screen")
+    session.key("alt+u", "Tab")
+    # Its last header and first row, which OCR reads in a line, in the lower half of the window.
+    _, _, width, height = session.geometry(window)
+    expect_on_screen(program, window, "profile-low-scores", "Low deviations 1 16.9 % 24.2 %",
+                     (width * 2 // 5, height // 2, width - width * 2 // 5, height - height // 2))
+
     log("a change of the level computes again at once, and the report says the new level")
     session.key("alt+l", "Up")
     report = copy_results(program).split("\n")
     expect_equal("the report's first line at 90 %", report[0], "Profile, confidence level 90 %")
-    expect_equal("the whole profile at 90 %", report[-1], PROFILE_WHOLE_AT_90)
+    if PROFILE_WHOLE_AT_90 not in report:
+        raise Failure(f"the report at 90 % lacks {PROFILE_WHOLE_AT_90!r}: {report!r}")
     session.key("alt+l", "Down")
     expect_equal("the report's first line at 95 % again", copy_results(program).split("\n")[0],
                  "Profile, confidence level 95 %")
@@ -906,7 +928,7 @@ def profile(program, start):
         session.type(score, program.platform.type_delay_ms)
     session.key("Return")
     report = copy_results(program)
-    if not report.endswith(PROFILE_WHOLE):
+    if PROFILE_WHOLE + "\n" not in report:
         raise Failure(f"the battery opened again does not give the worked example: {report!r}")
     session.expect_bells("saving and opening the battery", 0)
 
