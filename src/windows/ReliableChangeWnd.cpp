@@ -1,19 +1,23 @@
 #include "ReliableChangeWnd.h"
 
 #include "DesignSettings.h"
+#include "RefusalBox.h"
 #include "ResultsTable.h"
 #include "Texts.h"
 #include "formatting.h"
 #include "quorvel_facts.h"
+#include "retestfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace rc = quorvel::reliablechange;
@@ -143,6 +147,10 @@ void ReliableChangeWnd::CreateControls() {
     window->addLayout(groups);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
+    // Every letter of "Open Test" is another control's mnemonic here: Ctrl+O opens, and Ctrl+S
+    // saves too, as in a document.
+    saveTestBtn_ = addButton(buttons, "SaveTestBtn", QStringLiteral("Sa&ve Test..."));
+    openTestBtn_ = addButton(buttons, "OpenTestBtn", QStringLiteral("Open Test..."));
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());
     window->addWidget(makeTable());
@@ -153,6 +161,12 @@ void ReliableChangeWnd::CreateControls() {
 
     // The level and the direction compute the results again.
     computeAgainOnChange(higherIsBetterBox_);
+    connect(saveTestBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::SaveTestBtn_Action);
+    connect(openTestBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::OpenTestBtn_Action);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &ReliableChangeWnd::SaveTestBtn_Action);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &ReliableChangeWnd::OpenTestBtn_Action);
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
@@ -222,7 +236,8 @@ QList<QWidget*> ReliableChangeWnd::tabOrder() const {
             order << LevelBox() << higherIsBetterBox_;
         }
     }
-    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << table_;
+    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << saveTestBtn_ << openTestBtn_
+          << table_;
     order.append(QList<QWidget*>(clinical_.begin(), clinical_.end()));
     return order;
 }
@@ -351,4 +366,64 @@ QString ReliableChangeWnd::resultsReport() const {
         parts.append(clinical.join(QLatin1Char('\n')));
     }
     return parts.join(QStringLiteral("\n\n"));
+}
+
+// ---- the test in a file ----------------------------------------------------------------------
+
+// Saves the test's figures, never the scores; entries the window would refuse are refused here
+// first, so that every file saved opens.
+void ReliableChangeWnd::SaveTestBtn_Action() {
+    const TypedEntries<Entry> typed(entries_);
+    const QByteArray name = testNameFld_->text().trimmed().toUtf8();
+    const auto outcome =
+        rc::readTestFigures(typed.texts, viewOf(name), higherIsBetterBox_->isChecked());
+    if (const auto* refusal = std::get_if<rc::Refusal>(&outcome)) {
+        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        return;
+    }
+    const QString path = files_.askWhereToSave();
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString failure =
+        quorvel::retestfile::writeTestFile(path, std::get<rc::TestFigures>(outcome));
+    if (!failure.isEmpty()) {
+        showRefusal(this, failure);
+    }
+}
+
+void ReliableChangeWnd::OpenTestBtn_Action() {
+    const QString path = files_.askWhichToOpen();
+    if (!path.isEmpty()) {
+        openTest(path);
+    }
+}
+
+bool ReliableChangeWnd::openTest(const QString& path) {
+    const auto outcome = quorvel::retestfile::readTestFile(path);
+    if (const auto* reason = std::get_if<QString>(&outcome)) {
+        showRefusal(
+            this,
+            QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
+        return false;
+    }
+    applyTest(std::get<rc::TestFigures>(outcome));
+    // The cursor in the first score, the next thing to type.
+    entryField(Entry::FirstScore)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Everything but the scores, which stay; an entry the file leaves out is emptied. The results,
+// which belonged to the figures before, go first, so that the direction's change computes none.
+void ReliableChangeWnd::applyTest(const rc::TestFigures& test) {
+    clearResults();
+    testNameFld_->setText(QString::fromStdString(test.name));
+    testNameFld_->setCursorPosition(0); // a long name shows its beginning
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        if (rc::isTestEntry(entry)) {
+            entries_[entry]->setText(
+                test.values[entry] ? fromStd(quorvel::entryText(*test.values[entry])) : QString());
+        }
+    }
+    higherIsBetterBox_->setChecked(test.higherIsBetter);
 }
