@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 FigureFileDialogs::FigureFileDialogs(QWidget& window, const QString& noun, const QString& kind,
                                      const QString& suggestedName)
-    : window_(window), noun_(noun), kind_(kind), suggestedName_(suggestedName) {}
+    : window_(window), noun_(noun), kind_(kind), suggestedName_(suggestedName),
+      folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
 
 QString FigureFileDialogs::startFolder() const {
     return folder_.isEmpty() ? QDir::homePath() : folder_;

@@ -6,9 +6,9 @@ class QWidget;
 
 // The file dialogs of a Tools window that keeps figures in files (a test, a pair of tests): Save
 // asks with ".json" as the default suffix, so that the question before replacing a file is
-// about the file that will be written; both start in the folder last used in the window, else
-// the home folder; and the window is the active one again once a dialog closes, so that its
-// keys work at once even where no window manager hands the focus back.
+// about the file that will be written; both start in the folder last used in the window, at
+// first the user's documents (else the home folder); and the window is the active one again once a
+// dialog closes, so that its keys work at once even where no window manager hands the focus back.
 class FigureFileDialogs {
   public:
     // `noun` names what the file holds, as the titles say it ("Test": "Save Test", "Open Test"),

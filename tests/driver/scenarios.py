@@ -1021,6 +1021,9 @@ CHANGE_AT_95 = ("Reliable Change, confidence level 95 %",
                 ".05).")
 
 
+RETEST_FILE = "reliable-change-test"
+
+
 def open_reliable_change(program):
     return open_tool_window(program, "reliable_change")
 
@@ -1030,8 +1033,11 @@ def reliable_change(program, start):
     """The Reliable Change window from the keyboard: the test named, the worked example typed and
     copied, the results seen drawn, computed again at another level, the help opened and closed
     with F1 and Escape, a refusal, a slip of the keys and samples on the wrong sides with the
-    cursor put back, closed with Ctrl+W."""
-    program.begin(start())
+    cursor put back, the test saved and opened again through the file dialogs, closed with
+    Ctrl+W."""
+    platform = program.platform
+    folder = platform.files_folder()
+    program.begin(start(), platform.files_environment())
     give_way_by_key(program)
     program.wait_out_the_splash_timer()
     session = program.session
@@ -1122,6 +1128,27 @@ def reliable_change(program, start):
                  ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
                   "Classification (90 %): unchanged"])
     session.expect_bells("the samples", 0)
+
+    log("the test saved through the file dialog, another reliability typed, the test opened again")
+    session.key("ctrl+s")
+    answer_file_dialog(program, "Save Test", platform.name_for_dialog(RETEST_FILE))
+    saved = folder / f"{RETEST_FILE}.json"
+    session.wait_until(f"{saved} to be written", saved.is_file)
+    test = saved.read_text(encoding="utf-8")
+    if '"reliability": 0.85' not in test or '"name": "VCI"' not in test or "92" in test:
+        raise Failure(f"the saved test is not the window's, or holds a score: {test}")
+    session.key("alt+t")
+    session.type(".5", delay)
+    session.key("ctrl+o")
+    answer_file_dialog(program, "Open Test", platform.name_for_dialog(f"{RETEST_FILE}.json"))
+    session.key("Return")
+    report = copy_results(program).split("\n")
+    if "Test-retest reliability of VCI: .85" not in report:
+        raise Failure(f"the test opened again lacks its reliability: {report!r}")
+    expect_equal("the samples' figures from the file", report[-4:],
+                 ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
+                  "Classification (90 %): unchanged"])
+    session.expect_bells("saving and opening the test", 0)
 
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Reliable Change")
