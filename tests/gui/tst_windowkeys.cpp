@@ -1,0 +1,145 @@
+// The keys every window of the program shares: Alt and a letter no enabled control has never
+// types the letter into the entry with the cursor (it beeps and does nothing), while AltGr still
+// types what it types on its layout.
+#include "ControlWnd.h"
+#include "GuiTestSupport.h"
+#include "ProfileWnd.h"
+#include "ReliableChangeWnd.h"
+#include "ScoreDifferenceWnd.h"
+#include "SystemBeep.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum class Window { Calculator, ScoreDifference, ReliableChange, ProfileOfTwo, ProfileOfTwelve };
+
+} // namespace
+
+class TestWindowKeys : public guitest::CalculatorFixture {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void altNeverTypesALetter_data();
+    void altNeverTypesALetter();
+    void altGrStillTypes_data();
+    void altGrStillTypes();
+
+  private:
+    QWidget* open(Window window);
+};
+
+// The window, opened as a person opens it and made ready: the Profile with two tests or twelve.
+QWidget* TestWindowKeys::open(Window window) {
+    switch (window) {
+    case Window::Calculator:
+        return calculator_;
+    case Window::ScoreDifference:
+        return guitest::openToolWindow<ScoreDifferenceWnd>(calculator_, Qt::Key_D);
+    case Window::ReliableChange:
+        return guitest::openToolWindow<ReliableChangeWnd>(calculator_, Qt::Key_R);
+    case Window::ProfileOfTwo:
+    case Window::ProfileOfTwelve:
+        break;
+    }
+    auto* profile = guitest::openToolWindow<ProfileWnd>(calculator_, Qt::Key_P);
+    if (!profile) {
+        return nullptr;
+    }
+    const bool twelve = window == Window::ProfileOfTwelve;
+    QPushButton* button = twelve ? profile->AddTestBtn() : profile->RemoveTestBtn();
+    while (button->isEnabled()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    return profile;
+}
+
+void TestWindowKeys::altNeverTypesALetter_data() {
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected"); // else the cursor at the end
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int alt = Qt::AltModifier;
+    // Alt+T is Add Test, disabled with twelve tests, Alt+R Remove Test, disabled with two.
+    QTest::newRow("Profile of 12: Alt+T over a selected name")
+        << Window::ProfileOfTwelve << QStringLiteral("NameFld12") << QStringLiteral("Test 12")
+        << true << int(Qt::Key_T) << alt;
+    QTest::newRow("Profile of 2: Alt+R after a name")
+        << Window::ProfileOfTwo << QStringLiteral("NameFld1") << QStringLiteral("Verbal") << false
+        << int(Qt::Key_R) << alt;
+    QTest::newRow("Profile of 2: Alt+Shift+R after a name")
+        << Window::ProfileOfTwo << QStringLiteral("NameFld2") << QStringLiteral("Visual") << false
+        << int(Qt::Key_R) << int(alt | Qt::ShiftModifier);
+    QTest::newRow("Score Difference: Alt+Q, no control's")
+        << Window::ScoreDifference << QStringLiteral("FirstNameFld") << QStringLiteral("VCI")
+        << false << int(Qt::Key_Q) << alt;
+    QTest::newRow("Reliable Change: Alt+K in the name, no control's")
+        << Window::ReliableChange << QStringLiteral("TestNameFld") << QStringLiteral("VCI") << true
+        << int(Qt::Key_K) << alt;
+    QTest::newRow("Reliable Change: Alt+4 in a score")
+        << Window::ReliableChange << QStringLiteral("FirstScoreFld") << QStringLiteral("92")
+        << false << int(Qt::Key_4) << alt;
+    QTest::newRow("calculator: Alt+K in a reliability")
+        << Window::Calculator << QStringLiteral("RxxFld") << QStringLiteral(".8") << false
+        << int(Qt::Key_K) << alt;
+}
+
+// The key is pressed in the window as a person presses it, through the window's shortcuts.
+void TestWindowKeys::altNeverTypesALetter() {
+    QFETCH(Window, window);
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QWidget* shown = open(window);
+    QVERIFY(shown);
+    auto* field = shown->findChild<QLineEdit*>(entry);
+    QVERIFY(field);
+    field->setText(text);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    if (selected) {
+        field->selectAll();
+    } else {
+        field->end(false);
+    }
+    const int beeps = systemBeepsSounded();
+    QTest::keyClick(shown->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field->text(), text);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(systemBeepsSounded(), beeps + 1);
+}
+
+// AltGr reaches an entry as Ctrl+Alt on Windows and as a key of its own level on Linux, with the
+// character the layout gives it: "@" on a German keyboard's Q.
+void TestWindowKeys::altGrStillTypes_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Alt, as Windows reports it") << int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("without Alt, as X11 reports it") << int(Qt::GroupSwitchModifier);
+}
+
+void TestWindowKeys::altGrStillTypes() {
+    QFETCH(int, modifiers);
+    QWidget* shown = open(Window::ProfileOfTwo);
+    QVERIFY(shown);
+    auto* field = shown->findChild<QLineEdit*>(QStringLiteral("NameFld1"));
+    field->setText(QStringLiteral("Verbal "));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->end(false);
+    const int beeps = systemBeepsSounded();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::KeyboardModifiers(modifiers),
+                    QStringLiteral("@"));
+    QApplication::sendEvent(field, &press);
+    QCOMPARE(field->text(), QStringLiteral("Verbal @"));
+    QCOMPARE(systemBeepsSounded(), beeps);
+}
+
+QUORVEL_GUI_TEST_MAIN(TestWindowKeys)
+#include "tst_windowkeys.moc"
