@@ -1,12 +1,15 @@
 // The keys every window of the program shares: Alt and a letter no enabled control has never
 // types the letter into the entry with the cursor (it beeps and does nothing), while AltGr still
-// types what it types on its layout.
+// types what it types on its layout; and the Tools menu's shortcuts open their windows from
+// every window, not only from the calculator, which holds the menu bar.
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "ProfileWnd.h"
 #include "ReliableChangeWnd.h"
 #include "ScoreDifferenceWnd.h"
 #include "SystemBeep.h"
+#include "ToolHelpWnd.h"
+#include "helpWnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +19,17 @@
 namespace {
 
 enum class Window { Calculator, ScoreDifference, ReliableChange, ProfileOfTwo, ProfileOfTwelve };
+
+// The windows a Tools shortcut is pressed in.
+enum class Source {
+    CalculatorHelp,
+    ScoreDifference,
+    ScoreDifferenceHelp,
+    ReliableChange,
+    ReliableChangeHelp,
+    Profile,
+    ProfileHelp
+};
 
 } // namespace
 
@@ -27,9 +41,12 @@ class TestWindowKeys : public guitest::CalculatorFixture {
     void altNeverTypesALetter();
     void altGrStillTypes_data();
     void altGrStillTypes();
+    void toolShortcutsWorkFromEveryWindow_data();
+    void toolShortcutsWorkFromEveryWindow();
 
   private:
     QWidget* open(Window window);
+    QWidget* open(Source source);
 };
 
 // The window, opened as a person opens it and made ready: the Profile with two tests or twelve.
@@ -139,6 +156,92 @@ void TestWindowKeys::altGrStillTypes() {
     QApplication::sendEvent(field, &press);
     QCOMPARE(field->text(), QStringLiteral("Verbal @"));
     QCOMPARE(systemBeepsSounded(), beeps);
+}
+
+// The window, opened from the calculator, and for a help window F1 pressed there; null unless it
+// became the active window.
+QWidget* TestWindowKeys::open(Source source) {
+    QWidget* window = calculator_;
+    switch (source) {
+    case Source::CalculatorHelp:
+        break;
+    case Source::ScoreDifference:
+    case Source::ScoreDifferenceHelp:
+        window = open(Window::ScoreDifference);
+        break;
+    case Source::ReliableChange:
+    case Source::ReliableChangeHelp:
+        window = open(Window::ReliableChange);
+        break;
+    case Source::Profile:
+    case Source::ProfileHelp:
+        window = open(Window::ProfileOfTwo);
+        break;
+    }
+    const bool help = source == Source::CalculatorHelp || source == Source::ScoreDifferenceHelp ||
+                      source == Source::ReliableChangeHelp || source == Source::ProfileHelp;
+    if (window && help) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+        window = QApplication::activeWindow();
+        const bool isHelp = qobject_cast<helpWnd*>(window) || qobject_cast<ToolHelpWnd*>(window);
+        return isHelp ? window : nullptr;
+    }
+    return window && QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+void TestWindowKeys::toolShortcutsWorkFromEveryWindow_data() {
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<QString>("opened"); // the class of the window that comes to the front
+    const struct {
+        const char* name;
+        Source source;
+    } sources[] = {
+        {"the calculator's help", Source::CalculatorHelp},
+        {"Score Difference", Source::ScoreDifference},
+        {"Score Difference's help", Source::ScoreDifferenceHelp},
+        {"Reliable Change", Source::ReliableChange},
+        {"Reliable Change's help", Source::ReliableChangeHelp},
+        {"Profile", Source::Profile},
+        {"Profile's help", Source::ProfileHelp},
+    };
+    const struct {
+        const char* key;
+        Qt::Key initial;
+        const char* opened;
+        Source itself;
+    } targets[] = {
+        {"Ctrl+Shift+D", Qt::Key_D, "ScoreDifferenceWnd", Source::ScoreDifference},
+        {"Ctrl+Shift+R", Qt::Key_R, "ReliableChangeWnd", Source::ReliableChange},
+        {"Ctrl+Shift+P", Qt::Key_P, "ProfileWnd", Source::Profile},
+    };
+    for (const auto& source : sources) {
+        for (const auto& target : targets) {
+            if (source.source == target.itself) {
+                continue; // the window itself, already in front
+            }
+            QTest::addRow("%s from %s", target.key, source.name)
+                << source.source << int(target.initial) << QString::fromLatin1(target.opened);
+        }
+    }
+}
+
+void TestWindowKeys::toolShortcutsWorkFromEveryWindow() {
+    QFETCH(Source, source);
+    QFETCH(int, initial);
+    QFETCH(QString, opened);
+    QWidget* window = open(source);
+    QVERIFY(window);
+    QTest::keyClick(window->windowHandle(), Qt::Key(initial),
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activeWindow() &&
+                QLatin1String(QApplication::activeWindow()->metaObject()->className()) == opened);
+    int windowsOfTheClass = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        windowsOfTheClass +=
+            widget->isVisible() && QLatin1String(widget->metaObject()->className()) == opened;
+    }
+    QCOMPARE(windowsOfTheClass, 1);
 }
 
 QUORVEL_GUI_TEST_MAIN(TestWindowKeys)
