@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClearedEntries.h"
 #include "Texts.h"
 #include "distributions.h"
 #include "enumarray.h"
@@ -21,7 +22,8 @@ class QPushButton;
 
 // What the windows of the Tools menu share: a white window of its own, entries that take only
 // the characters of a number (refused keys beep once), Return and Enter computing from any entry
-// or the level, Escape clearing, Ctrl+W closing, F1 opening the window's help, refusals shown in
+// or the level, Escape clearing (Ctrl+Z right after it bringing back all it emptied), Ctrl+W
+// closing, F1 opening the window's help, refusals shown in
 // a message box that puts the cursor back into the entry to correct, a change of the level (or
 // of another option) computing again, and Copy Results saying in a status line what it copied.
 // A window class derives from it and builds its controls with these parts.
@@ -127,6 +129,9 @@ class ToolWnd : public QWidget {
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
     void computeAsAsked();
     void clearAsAsked();
+    QList<QLineEdit*> editableEntries() const;
+    bool bringBackCleared();
+    void entryEdited();
     void computeAgain();
     void copyResults();
     void say(const QString& message);
@@ -138,6 +143,8 @@ class ToolWnd : public QWidget {
     QPushButton* computeBtn_ = nullptr;
     QPushButton* clearBtn_ = nullptr;
     QPushButton* copyResultsBtn_ = nullptr;
+    ClearedEntries cleared_;
+    bool resultsBeforeClear_ = false;
 };
 
 // What the entries hold, as the core reads it: their texts in UTF-8, kept while `texts` is used.

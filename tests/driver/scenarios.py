@@ -1033,8 +1033,8 @@ def reliable_change(program, start):
     """The Reliable Change window from the keyboard: the test named, the worked example typed and
     copied, the results seen drawn, computed again at another level, the help opened and closed
     with F1 and Escape, a refusal, a slip of the keys and samples on the wrong sides with the
-    cursor put back, the test saved and opened again through the file dialogs, closed with
-    Ctrl+W."""
+    cursor put back, Escape twice undone by Ctrl+Z, the test saved and opened again through the
+    file dialogs, closed with Ctrl+W."""
     platform = program.platform
     folder = platform.files_folder()
     program.begin(start(), platform.files_environment())
@@ -1075,6 +1075,10 @@ def reliable_change(program, start):
     log("F1 opens the window's help, Escape closes it")
     open_and_close_help(program, window, program.facts["reliable_change_title"],
                         "reliable-change-help")
+
+    log("Escape pressed twice by a hurried hand, then Ctrl+Z brings back both scores")
+    session.key("Escape", "Escape", "ctrl+z")
+    expect_equal("the results brought back", copy_results(program), CHANGE_REPORT)
 
     log("Escape clears the scores; the second missing is refused, and the cursor goes there")
     session.key("Escape")

@@ -609,9 +609,11 @@ void TestScoreDifference::copyResultsGivesAReport() {
     QVERIFY(window_->StatusLine()->isVisible());
 
     // Without scores, neither they nor the results that need them; the names stay for the
-    // next person.
+    // next person. The word on the copy goes with the results, and the line says how to bring
+    // the scores back.
     QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
-    QVERIFY(!window_->StatusLine()->isVisible());
+    QCOMPARE(window_->StatusLine()->text(),
+             QStringLiteral("Scores cleared: Ctrl+Z brings them back"));
     QCOMPARE(window_->SecondNameFld()->text(), secondName);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);

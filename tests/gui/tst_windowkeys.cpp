@@ -1,4 +1,5 @@
-// The keys every window of the program shares: Alt and a letter no enabled control has never
+// The keys every window of the program shares: Clear and Escape undone by Ctrl+Z as one step in
+// every Tools window; Alt and a letter no enabled control has never
 // types the letter into the entry with the cursor (it beeps and does nothing), while AltGr still
 // types what it types on its layout; and the Tools menu's shortcuts open their windows from
 // every window, not only from the calculator, which holds the menu bar.
@@ -9,10 +10,12 @@
 #include "ScoreDifferenceWnd.h"
 #include "SystemBeep.h"
 #include "ToolHelpWnd.h"
+#include "ToolWnd.h"
 #include "helpWnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -41,12 +44,19 @@ class TestWindowKeys : public guitest::CalculatorFixture {
     void altNeverTypesALetter();
     void altGrStillTypes_data();
     void altGrStillTypes();
+    void clearAndEscapeAreUndoneAsOneStep_data();
+    void clearAndEscapeAreUndoneAsOneStep();
+    void typingAfterAClearLeavesCtrlZToTheEntry_data();
+    void typingAfterAClearLeavesCtrlZToTheEntry();
+    void escapeOnAWindowWithoutScoresChangesNothing_data();
+    void escapeOnAWindowWithoutScoresChangesNothing();
     void toolShortcutsWorkFromEveryWindow_data();
     void toolShortcutsWorkFromEveryWindow();
 
   private:
     QWidget* open(Window window);
     QWidget* open(Source source);
+    ToolWnd* openFilled(Window window, const QStringList& scores);
 };
 
 // The window, opened as a person opens it and made ready: the Profile with two tests or twelve.
@@ -242,6 +252,161 @@ void TestWindowKeys::toolShortcutsWorkFromEveryWindow() {
             widget->isVisible() && QLatin1String(widget->metaObject()->className()) == opened;
     }
     QCOMPARE(windowsOfTheClass, 1);
+}
+
+namespace {
+
+// Each Tools window's entries for a computation, object name and text, its scores first.
+QList<QPair<QString, QString>> filling(Window window) {
+    const auto pairs = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+        QList<QPair<QString, QString>> made;
+        for (const auto& [name, text] : list) {
+            made.append({QString::fromLatin1(name), QString::fromLatin1(text)});
+        }
+        return made;
+    };
+    switch (window) {
+    case Window::ScoreDifference:
+        return pairs({{"FirstScoreFld", "112"},
+                      {"SecondScoreFld", "97"},
+                      {"FirstReliabilityFld", ".88"},
+                      {"SecondReliabilityFld", ".84"},
+                      {"CorrelationFld", ".55"}});
+    case Window::ReliableChange:
+        return pairs(
+            {{"FirstScoreFld", "92"}, {"SecondScoreFld", "84"}, {"ReliabilityFld", ".85"}});
+    default:
+        return pairs({{"ScoreFld1", "112"},
+                      {"ScoreFld2", "95"},
+                      {"ReliabilityFld1", ".92"},
+                      {"ReliabilityFld2", ".89"},
+                      {"CorrelationFld1_2", ".52"}});
+    }
+}
+
+// The names of the window's two score entries.
+QStringList scoreNames(Window window) {
+    const auto entries = filling(window);
+    return {entries[0].first, entries[1].first};
+}
+
+} // namespace
+
+// The Tools window opened and filled, its results computed; null if it could not be.
+ToolWnd* TestWindowKeys::openFilled(Window window, const QStringList& scores) {
+    auto* tool = qobject_cast<ToolWnd*>(open(window));
+    if (!tool) {
+        return nullptr;
+    }
+    auto entries = filling(window);
+    entries[0].second = scores[0];
+    entries[1].second = scores[1];
+    for (const auto& [name, text] : entries) {
+        tool->findChild<QLineEdit*>(name)->setText(text);
+    }
+    QTest::mouseClick(tool->ComputeBtn(), Qt::LeftButton);
+    return tool->hasResults() ? tool : nullptr;
+}
+
+void TestWindowKeys::clearAndEscapeAreUndoneAsOneStep_data() {
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<int>("escapes"); // 0: the Clear button
+    const struct {
+        const char* name;
+        Window window;
+    } windows[] = {
+        {"Score Difference", Window::ScoreDifference},
+        {"Reliable Change", Window::ReliableChange},
+        {"Profile", Window::ProfileOfTwo},
+    };
+    for (const auto& window : windows) {
+        QTest::addRow("%s, Clear", window.name) << window.window << 0;
+        QTest::addRow("%s, Escape", window.name) << window.window << 1;
+        QTest::addRow("%s, Escape twice by a hurried hand", window.name) << window.window << 2;
+    }
+}
+
+void TestWindowKeys::clearAndEscapeAreUndoneAsOneStep() {
+    QFETCH(Window, window);
+    QFETCH(int, escapes);
+    const QStringList scores = {filling(window)[0].second, filling(window)[1].second};
+    ToolWnd* tool = openFilled(window, scores);
+    QVERIFY(tool);
+    const QStringList names = scoreNames(window);
+    const auto shownScores = [&] {
+        return QStringList{tool->findChild<QLineEdit*>(names[0])->text(),
+                           tool->findChild<QLineEdit*>(names[1])->text()};
+    };
+    if (escapes == 0) {
+        QTest::mouseClick(tool->ClearBtn(), Qt::LeftButton);
+    }
+    for (int escape = 0; escape < escapes; ++escape) {
+        QTest::keyClick(tool->windowHandle(), Qt::Key_Escape);
+    }
+    QCOMPARE(shownScores(), QStringList(2, QString()));
+    QVERIFY(!tool->hasResults());
+    QCOMPARE(tool->StatusLine()->text(), QStringLiteral("Scores cleared: Ctrl+Z brings them back"));
+    QTRY_COMPARE(guitest::focusedName(), names[0]);
+
+    // One Ctrl+Z brings back both scores, and the results computed from them.
+    QTest::keyClick(tool->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownScores(), scores);
+    QVERIFY(tool->hasResults());
+    QCOMPARE(tool->StatusLine()->text(), QStringLiteral("Scores brought back"));
+    // The next Ctrl+Z is the entry's own again, with nothing of its own to undo.
+    QTest::keyClick(tool->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shownScores(), scores);
+}
+
+// Typed after a clear, a new score keeps Ctrl+Z for the entry: it undoes the typing, and the
+// old scores never come back over the new.
+void TestWindowKeys::typingAfterAClearLeavesCtrlZToTheEntry_data() {
+    QTest::addColumn<Window>("window");
+    QTest::newRow("Score Difference") << Window::ScoreDifference;
+    QTest::newRow("Reliable Change") << Window::ReliableChange;
+    QTest::newRow("Profile") << Window::ProfileOfTwo;
+}
+
+void TestWindowKeys::typingAfterAClearLeavesCtrlZToTheEntry() {
+    QFETCH(Window, window);
+    const QStringList scores = {filling(window)[0].second, filling(window)[1].second};
+    ToolWnd* tool = openFilled(window, scores);
+    QVERIFY(tool);
+    const QStringList names = scoreNames(window);
+    QTest::keyClick(tool->windowHandle(), Qt::Key_Escape);
+    QTRY_COMPARE(guitest::focusedName(), names[0]);
+    auto* first = tool->findChild<QLineEdit*>(names[0]);
+    QTest::keyClicks(first, QStringLiteral("7"));
+    QVERIFY(tool->StatusLine()->text().isEmpty() || tool->StatusLine()->isHidden());
+    QTest::keyClick(tool->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(first->text(), QString());
+    QCOMPARE(tool->findChild<QLineEdit*>(names[1])->text(), QString());
+    QVERIFY(!tool->hasResults());
+}
+
+// Escape on a window with nothing to clear empties nothing, and leaves Ctrl+Z nothing to do.
+void TestWindowKeys::escapeOnAWindowWithoutScoresChangesNothing_data() {
+    typingAfterAClearLeavesCtrlZToTheEntry_data();
+}
+
+void TestWindowKeys::escapeOnAWindowWithoutScoresChangesNothing() {
+    QFETCH(Window, window);
+    auto* tool = qobject_cast<ToolWnd*>(open(window));
+    QVERIFY(tool);
+    QStringList before;
+    for (const QLineEdit* entry : tool->findChildren<QLineEdit*>()) {
+        before.append(entry->text());
+    }
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(tool->windowHandle(), Qt::Key_Escape);
+        QVERIFY(tool->StatusLine()->isHidden());
+        QTest::keyClick(tool->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    QStringList after;
+    for (const QLineEdit* entry : tool->findChildren<QLineEdit*>()) {
+        after.append(entry->text());
+    }
+    QCOMPARE(after, before);
 }
 
 QUORVEL_GUI_TEST_MAIN(TestWindowKeys)
