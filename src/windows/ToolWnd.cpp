@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,7 +329,33 @@ void ToolWnd::setTabOrderOf(const QList<QWidget*>& controls) {
     }
 }
 
+namespace {
+
+// What each Tools window, by its class name, held when it was last closed in this run.
+QHash<QString, KeptEntries>& keptWindows() {
+    static QHash<QString, KeptEntries> kept;
+    return kept;
+}
+
+} // namespace
+
+void ToolWnd::forgetClosedWindows() {
+    keptWindows().clear();
+}
+
+void ToolWnd::closeEvent(QCloseEvent* event) {
+    keptWindows().insert(objectName(), keepEntriesOf(*this, hasResults()));
+    QWidget::closeEvent(event);
+}
+
 void ToolWnd::open(QWidget* first) {
+    if (const auto kept = keptWindows().constFind(objectName()); kept != keptWindows().cend()) {
+        makeEntriesFor(kept->entryNames());
+        restoreEntries(*this, *kept);
+        if (kept->hadResults) {
+            compute(WhenRefused::ClearResults);
+        }
+    }
     // Opened from the calculator, so on the screen that shows the calculator.
     design::centreOnScreenOfActiveWindow(this, sizeHint());
     show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClearedEntries.h"
+#include "KeptEntries.h"
 #include "Texts.h"
 #include "distributions.h"
 #include "enumarray.h"
@@ -42,6 +43,9 @@ class ToolWnd : public QWidget {
     // window and the level, the entries and the results; each line that depends on the level
     // says it. Empty while no results are shown.
     virtual QString resultsReport() const = 0;
+    // Each window closed in this run comes back as it was when opened again (open); this
+    // forgets them all, so that each opens as new, as the window tests need.
+    static void forgetClosedWindows();
     virtual bool hasResults() const = 0;
 
     // The parts of a window: what the window builds itself with, and what parts of it made by
@@ -119,8 +123,15 @@ class ToolWnd : public QWidget {
     void refuse(QWidget* entry, const QString& message, WhenRefused whenRefused);
     // Tab goes through `controls` in this order.
     void setTabOrderOf(const QList<QWidget*>& controls);
-    // Centred on the screen of the window it is opened from, shown, the cursor in `first`.
+    // Centred on the screen of the window it is opened from, shown, the cursor in `first`. A
+    // window of the same class closed earlier in the run comes back as it was: its entries,
+    // boxes and check boxes, and its results computed again where it showed some.
     void open(QWidget* first);
+    // Before a closed window's entries come back: a window whose entries come and go (the
+    // Profile's tests) makes those named.
+    virtual void makeEntriesFor(const QStringList& entryNames) { Q_UNUSED(entryNames); }
+
+    void closeEvent(QCloseEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -34,6 +34,7 @@ void CalculatorFixture::cleanup() {
     qDeleteAll(openWindows<ToolHelpWnd>());
     qDeleteAll(openWindows<helpWnd>());
     qDeleteAll(openWindows<ToolWnd>());
+    ToolWnd::forgetClosedWindows();
     delete calculator_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }

@@ -230,13 +230,14 @@ void TestReliableChange::opensFromTheToolsMenuOneWindowAtATime() {
     QCOMPARE(window_.data(), first.data());
     QCOMPARE(entry(0)->text(), QStringLiteral("92"));
 
-    // Closed, it is gone; the menu makes a fresh one.
+    // Closed, it is gone; the menu makes a new one, which shows what the closed one held.
     window_->close();
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
     QVERIFY(openFromMenu());
-    QCOMPARE(entry(0)->text(), QString());
+    QVERIFY(window_.data() != first.data());
+    QCOMPARE(entry(0)->text(), QStringLiteral("92"));
     QVERIFY(calculator_->isVisible());
 }
 

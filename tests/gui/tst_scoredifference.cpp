@@ -184,10 +184,12 @@ void TestScoreDifference::oneWindowThatKeepsItsOwnEntries() {
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
+    // Made anew, it comes back as it was closed: the calculator's coefficients are taken only
+    // when the window is first made in a run.
     QVERIFY(openFromMenu());
     QVERIFY(window_.data() != nullptr);
-    QCOMPARE(entry(0)->text(), QStringLiteral(".95"));
-    QCOMPARE(entry(3)->text(), QStringLiteral("100"));
+    QCOMPARE(entry(0)->text(), QStringLiteral(".9"));
+    QCOMPARE(entry(3)->text(), QStringLiteral("50"));
     QVERIFY(calculator_->isVisible());
 }
 

@@ -14,6 +14,8 @@
 #include "helpWnd.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +52,8 @@ class TestWindowKeys : public guitest::CalculatorFixture {
     void typingAfterAClearLeavesCtrlZToTheEntry();
     void escapeOnAWindowWithoutScoresChangesNothing_data();
     void escapeOnAWindowWithoutScoresChangesNothing();
+    void aWindowClosedComesBackAsItWas_data();
+    void aWindowClosedComesBackAsItWas();
     void toolShortcutsWorkFromEveryWindow_data();
     void toolShortcutsWorkFromEveryWindow();
 
@@ -407,6 +411,81 @@ void TestWindowKeys::escapeOnAWindowWithoutScoresChangesNothing() {
         after.append(entry->text());
     }
     QCOMPARE(after, before);
+}
+
+namespace {
+
+// Every entry a person types into, every box and check box of the window, by name.
+QStringList everythingEntered(const QWidget& window) {
+    QStringList shown;
+    for (const QLineEdit* entry : window.findChildren<QLineEdit*>()) {
+        if (!entry->isReadOnly()) {
+            shown.append(entry->objectName() + QLatin1Char('=') + entry->text());
+        }
+    }
+    for (const QComboBox* box : window.findChildren<QComboBox*>()) {
+        shown.append(box->objectName() + QLatin1Char('=') + box->currentText());
+    }
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        shown.append(box->objectName() + (box->isChecked() ? QStringLiteral("=checked")
+                                                           : QStringLiteral("=unchecked")));
+    }
+    shown.sort();
+    return shown;
+}
+
+} // namespace
+
+// Closed with Ctrl+W and opened again by its shortcut, a window shows what it held: names,
+// numbers, the level, check boxes, the Profile's number of tests; its results are computed
+// again.
+void TestWindowKeys::aWindowClosedComesBackAsItWas_data() {
+    QTest::addColumn<Window>("window");
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<QString>("name");   // an entry of a name, given a name here
+    QTest::addColumn<QString>("option"); // a check box, marked the other way here
+    QTest::newRow("Score Difference")
+        << Window::ScoreDifference << int(Qt::Key_D) << QStringLiteral("FirstNameFld") << QString();
+    QTest::newRow("Reliable Change")
+        << Window::ReliableChange << int(Qt::Key_R) << QStringLiteral("TestNameFld")
+        << QStringLiteral("HigherIsBetterBox");
+    QTest::newRow("Profile of two tests, not the three it starts with")
+        << Window::ProfileOfTwo << int(Qt::Key_P) << QStringLiteral("NameFld2")
+        << QStringLiteral("AdjustBox");
+}
+
+void TestWindowKeys::aWindowClosedComesBackAsItWas() {
+    QFETCH(Window, window);
+    QFETCH(int, initial);
+    QFETCH(QString, name);
+    QFETCH(QString, option);
+    const QStringList scores = {filling(window)[0].second, filling(window)[1].second};
+    QPointer<ToolWnd> tool = openFilled(window, scores);
+    QVERIFY(tool);
+    tool->findChild<QLineEdit*>(name)->setText(QStringLiteral("Named \u00e9"));
+    tool->LevelBox()->setCurrentIndex(2);
+    if (!option.isEmpty()) {
+        auto* box = tool->findChild<QCheckBox*>(option);
+        QVERIFY(box);
+        box->setChecked(!box->isChecked());
+    }
+    QTest::mouseClick(tool->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(tool->hasResults());
+    const QStringList before = everythingEntered(*tool);
+    const QString className = QString::fromLatin1(tool->metaObject()->className());
+    QTest::keyClick(tool->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(tool.isNull());
+
+    calculator_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(calculator_));
+    QTest::keyClick(calculator_->windowHandle(), Qt::Key(initial),
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activeWindow() &&
+                QLatin1String(QApplication::activeWindow()->metaObject()->className()) ==
+                    className);
+    auto* again = qobject_cast<ToolWnd*>(QApplication::activeWindow());
+    QCOMPARE(everythingEntered(*again), before);
+    QVERIFY(again->hasResults());
 }
 
 QUORVEL_GUI_TEST_MAIN(TestWindowKeys)
