@@ -611,7 +611,7 @@ def score_difference(program, start):
     """The Score Difference window from the keyboard: opened with the calculator's
     coefficients, Copy Results refused before there are results, the worked example computed and
     copied (and said so on the screen), a new level computing again, F1's help, a refusal,
-    refused keys, closed with Ctrl+W and made afresh from the Tools menu."""
+    refused keys, closed with Ctrl+W and made anew from the Tools menu as it was."""
     program.begin(start())
     give_way_by_key(program)
     session = program.session
@@ -688,17 +688,12 @@ def score_difference(program, start):
     expect_on_screen(program, window, "score-difference-scales", "Second score on the first")
     session.expect_bells("different scales", 0)
 
-    log("Ctrl+W closes the window; the Tools menu makes a fresh one")
+    log("Ctrl+W closes the window; the Tools menu makes it anew as it was, results and all")
     close_with_ctrl_w(program, window, "Score Difference")
     program.bring_calculator_forward()
-    window = open_score_difference(program, keys=("alt+t", "s"))
-    copy_without_results(program, window, "score-difference-fresh-nothing-copied")
-    session.key("Return")
-    expect_equal("the figures of a fresh window's tests", copy_results(program),
-                 "\n".join(WORKED_EXAMPLE_REPORT.split("\n")[:8] + [
-                     "Reliability of the difference: .6889", "SD of the difference: 14.23",
-                     "Standard error of the difference: 7.94",
-                     "Critical difference (95 %): 15.56"]))
+    open_score_difference(program, keys=("alt+t", "s"))
+    expect_equal("the window made anew", copy_results(program).split("\n"), report)
+    session.expect_bells("the window made anew", 0)
     session.close(program.calculator)
     program.expect_exit(0)
 
