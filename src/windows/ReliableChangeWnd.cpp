@@ -1,6 +1,7 @@
 #include "ReliableChangeWnd.h"
 
 #include "DesignSettings.h"
+#include "FittedScrollArea.h"
 #include "RefusalBox.h"
 #include "ResultsTable.h"
 #include "Texts.h"
@@ -8,6 +9,7 @@
 #include "quorvel_facts.h"
 #include "retestfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -136,6 +139,7 @@ ReliableChangeWnd::ReliableChangeWnd()
               QString::fromUtf8(quorvel::facts::reliableChangeTitle),
               QStringLiteral(":/help/reliable-change.html")) {
     CreateControls();
+    fitToScreen();
     open(entries_[Entry::FirstScore]);
 }
 
@@ -143,7 +147,10 @@ void ReliableChangeWnd::CreateControls() {
     auto* groups = new QHBoxLayout;
     groups->addWidget(makeEntries());
     groups->addWidget(makeSamples(), 0, Qt::AlignTop);
-    auto* window = new QVBoxLayout(this);
+    // Everything in a scroll area: the window asks for room for all of it, and on a screen too
+    // small (a laptop's with a taskbar) it is resized to fit, the rest reached by scrolling.
+    auto* content = new QWidget;
+    auto* window = new QVBoxLayout(content);
     window->addLayout(groups);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
@@ -155,8 +162,9 @@ void ReliableChangeWnd::CreateControls() {
     window->addWidget(makeStatusLine());
     window->addWidget(makeTable());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the methods assume")));
-    // The window takes what its controls need; a table that needs more widens it.
-    window->setSizeConstraint(QLayout::SetFixedSize);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(new FittedScrollArea(content));
     setTabOrderOf(tabOrder());
 
     // The level and the direction compute the results again.
@@ -167,6 +175,23 @@ void ReliableChangeWnd::CreateControls() {
             &ReliableChangeWnd::SaveTestBtn_Action);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
             &ReliableChangeWnd::OpenTestBtn_Action);
+}
+
+// The size all of it asks for (or the size the user gave it, if larger), no larger than the
+// screen leaves free, less the frame the window manager adds (known only once shown).
+void ReliableChangeWnd::fitToScreen() {
+    const QWidget* opener = QApplication::activeWindow();
+    const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // A table that widened has told only the layout around it: each part up to the window asks
+    // again, through the scroll area, which passes on no change of what it holds.
+    for (QWidget* part = table_; part && part != this; part = part->parentWidget()) {
+        part->updateGeometry();
+    }
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
+    resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size() - frame));
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
@@ -266,6 +291,8 @@ void ReliableChangeWnd::showResults(const rc::Results& results) {
         rows.append(cells);
     }
     table_->setRows(rows);
+    // A table that needs more room widens the window, as far as the screen allows.
+    fitToScreen();
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
         showWhole(clinical_[figure],
                   texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString());

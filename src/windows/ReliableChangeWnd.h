@@ -52,6 +52,7 @@ class ReliableChangeWnd : public ToolWnd {
 
   private:
     void CreateControls();
+    void fitToScreen();
     QWidget* makeEntries();
     QWidget* makeSamples();
     QWidget* makeTable();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -142,6 +143,7 @@ class TestReliableChange : public guitest::ToolWindowFixture<ReliableChangeWnd> 
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
+    void theWindowCanBeResizedAndFitsTheScreen();
     void aTestSavedAndOpenedAgain();
     void aDamagedFileLeavesTheWindowAsItWas_data();
     void aDamagedFileLeavesTheWindowAsItWas();
@@ -963,15 +965,12 @@ void TestReliableChange::resultsAreShownWhole() {
             QVERIFY2(table->fontMetrics().horizontalAdvance(text) < cell.width(), qPrintable(text));
         }
     }
-    // The window grows to take the table whole.
-    QTRY_VERIFY2(window_->rect().contains(table->geometry()),
-                 qPrintable(QStringLiteral("%1x%2 window, table at %3,%4 %5x%6")
-                                .arg(window_->width())
-                                .arg(window_->height())
-                                .arg(table->x())
-                                .arg(table->y())
-                                .arg(table->width())
-                                .arg(table->height())));
+    // What holds the table grows to take it whole; the window grows as far as the screen allows
+    // (the offscreen screen is smaller than the table), the rest reached by scrolling.
+    QTRY_VERIFY(table->parentWidget()->rect().contains(table->geometry()));
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QVERIFY(window_->width() > room.width() - 100);
     for (const QString& name : clinicalNames) {
         QLineEdit* field = window_->findChild<QLineEdit*>(name);
         QVERIFY2(!field->text().isEmpty(), qPrintable(name));
@@ -979,6 +978,21 @@ void TestReliableChange::resultsAreShownWhole() {
                      field->contentsRect().width(),
                  qPrintable(name + QStringLiteral(": ") + field->text()));
     }
+}
+
+// The window can be made smaller than all it holds, which then scrolls, and it opens within the
+// screen's free room.
+void TestReliableChange::theWindowCanBeResizedAndFitsTheScreen() {
+    QVERIFY(openFromMenu());
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window_->minimumSizeHint().height() < 400);
+    window_->resize(500, 400);
+    QTRY_COMPARE(window_->size(), QSize(500, 400));
+    // Tab to a control out of sight scrolls it into view.
+    window_->Table()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window_->Table()->visibleRegion().boundingRect().height() > 0);
 }
 
 // Everything the window shows that a file could change: the name, the entries, the direction
