@@ -224,7 +224,8 @@ std::variant<Read, Refusal> readEntries(const Texts& texts) {
         }
         const std::optional<double> value = readNumber(texts[entry]);
         if (!value) {
-            return refuse(entry, notANumberMessage(nounOf(entry)));
+            return refuse(entry,
+                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
         }
         read.values[entry] = *value;
     }

@@ -241,6 +241,9 @@ void MenuBar1::Untitled2() {
     for (const ToolItem& tool : toolItems) {
         QAction* item = addItem(tools, tool.name, QString::fromLatin1(tool.text),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | tool.initial));
+        // From every window of the program (a Tools window, any help window), not only the
+        // calculator's, which holds the bar; a modal box still blocks it.
+        item->setShortcutContext(Qt::ApplicationShortcut);
         connect(item, &QAction::triggered, this,
                 [this, window = tool.window] { Q_EMIT toolChosen(window); });
     }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -160,6 +161,14 @@ LowScoresView* ProfileWnd::LowScores() const {
 }
 
 // ---- the tests ---------------------------------------------------------------------------------
+
+void ProfileWnd::makeEntriesFor(const QStringList& entryNames) {
+    const auto tests = entryNames.filter(QRegularExpression(QStringLiteral("^NameFld\\d+$")));
+    if (!tests.isEmpty()) {
+        entries_->setTestCount(static_cast<int>(tests.size()));
+        fitToScreen();
+    }
+}
 
 void ProfileWnd::afterTestCountChanged() {
     addTestBtn_->setEnabled(testCount() < pf::mostTests);

@@ -75,6 +75,8 @@ class ProfileWnd : public ToolWnd {
     void compute(WhenRefused whenRefused) override;
     // Empties the scores and the results; the battery stays.
     void clearForNextPerson() override;
+    // As many tests as the names of their entries ("NameFld7") say.
+    void makeEntriesFor(const QStringList& entryNames) override;
 
   private:
     void CreateControls();

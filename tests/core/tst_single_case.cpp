@@ -632,7 +632,7 @@ void TestSingleCase::refusalsComeOneAtATimeInOrder_data() {
     row("a score that is no number, before an empty mean", "|1e2||3|||||20", Entry::FirstScore,
         "The score of the case on the first task must be a number");
     row("a comma in the SD", "|12|20|3,5|||||20", Entry::FirstSd,
-        "The SD of the controls on the first task must be a number");
+        "The SD of the controls on the first task must be a number: type it with a point, as 3.5");
     row("a lone minus as the number of controls", "|12|20|3|||||-", Entry::Controls,
         "The number of controls must be a number");
     row("the second task's name alone", "|12|20|3|Reading||||20", Entry::SecondScore,

@@ -616,7 +616,7 @@ def score_difference(program, start):
     """The Score Difference window from the keyboard: opened with the calculator's
     coefficients, Copy Results refused before there are results, the worked example computed and
     copied (and said so on the screen), a new level computing again, F1's help, a refusal,
-    refused keys, closed with Ctrl+W and made afresh from the Tools menu."""
+    refused keys, closed with Ctrl+W and made anew from the Tools menu as it was."""
     program.begin(start())
     give_way_by_key(program)
     session = program.session
@@ -693,17 +693,12 @@ def score_difference(program, start):
     expect_on_screen(program, window, "score-difference-scales", "Second score on the first")
     session.expect_bells("different scales", 0)
 
-    log("Ctrl+W closes the window; the Tools menu makes a fresh one")
+    log("Ctrl+W closes the window; the Tools menu makes it anew as it was, results and all")
     close_with_ctrl_w(program, window, "Score Difference")
     program.bring_calculator_forward()
-    window = open_score_difference(program, keys=("alt+t", "s"))
-    copy_without_results(program, window, "score-difference-fresh-nothing-copied")
-    session.key("Return")
-    expect_equal("the figures of a fresh window's tests", copy_results(program),
-                 "\n".join(WORKED_EXAMPLE_REPORT.split("\n")[:8] + [
-                     "Reliability of the difference: .6889", "SD of the difference: 14.23",
-                     "Standard error of the difference: 7.94",
-                     "Critical difference (95 %): 15.56"]))
+    open_score_difference(program, keys=("alt+t", "s"))
+    expect_equal("the window made anew", copy_results(program).split("\n"), report)
+    session.expect_bells("the window made anew", 0)
     session.close(program.calculator)
     program.expect_exit(0)
 
@@ -1046,6 +1041,9 @@ CHANGE_AT_95 = ("Reliable Change, confidence level 95 %",
                 ".05).")
 
 
+RETEST_FILE = "reliable-change-test"
+
+
 def open_reliable_change(program):
     return open_tool_window(program, "reliable_change")
 
@@ -1055,8 +1053,11 @@ def reliable_change(program, start):
     """The Reliable Change window from the keyboard: the test named, the worked example typed and
     copied, the results seen drawn, computed again at another level, the help opened and closed
     with F1 and Escape, a refusal, a slip of the keys and samples on the wrong sides with the
-    cursor put back, closed with Ctrl+W."""
-    program.begin(start())
+    cursor put back, Escape twice undone by Ctrl+Z, the test saved and opened again through the
+    file dialogs, closed with Ctrl+W."""
+    platform = program.platform
+    folder = platform.files_folder()
+    program.begin(start(), platform.files_environment())
     give_way_by_key(program)
     program.wait_out_the_splash_timer()
     session = program.session
@@ -1094,6 +1095,10 @@ def reliable_change(program, start):
     log("F1 opens the window's help, Escape closes it")
     open_and_close_help(program, window, program.facts["reliable_change_title"],
                         "reliable-change-help")
+
+    log("Escape pressed twice by a hurried hand, then Ctrl+Z brings back both scores")
+    session.key("Escape", "Escape", "ctrl+z")
+    expect_equal("the results brought back", copy_results(program), CHANGE_REPORT)
 
     log("Escape clears the scores; the second missing is refused, and the cursor goes there")
     session.key("Escape")
@@ -1147,6 +1152,27 @@ def reliable_change(program, start):
                  ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
                   "Classification (90 %): unchanged"])
     session.expect_bells("the samples", 0)
+
+    log("the test saved through the file dialog, another reliability typed, the test opened again")
+    session.key("ctrl+s")
+    answer_file_dialog(program, "Save Test", platform.name_for_dialog(RETEST_FILE))
+    saved = folder / f"{RETEST_FILE}.json"
+    session.wait_until(f"{saved} to be written", saved.is_file)
+    test = saved.read_text(encoding="utf-8")
+    if '"reliability": 0.85' not in test or '"name": "VCI"' not in test or "92" in test:
+        raise Failure(f"the saved test is not the window's, or holds a score: {test}")
+    session.key("alt+t")
+    session.type(".5", delay)
+    session.key("ctrl+o")
+    answer_file_dialog(program, "Open Test", platform.name_for_dialog(f"{RETEST_FILE}.json"))
+    session.key("Return")
+    report = copy_results(program).split("\n")
+    if "Test-retest reliability of VCI: .85" not in report:
+        raise Failure(f"the test opened again lacks its reliability: {report!r}")
+    expect_equal("the samples' figures from the file", report[-4:],
+                 ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
+                  "Classification (90 %): unchanged"])
+    session.expect_bells("saving and opening the test", 0)
 
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Reliable Change")

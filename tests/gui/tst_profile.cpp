@@ -361,8 +361,9 @@ void TestProfile::oneWindowAtATime() {
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
+    // Made anew, it shows what the closed one held.
     QVERIFY(openFromMenu());
-    QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Test 1"));
+    QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Reading"));
 }
 
 void TestProfile::addingAndRemovingTests() {
