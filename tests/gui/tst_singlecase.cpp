@@ -225,13 +225,14 @@ void TestSingleCase::opensFromTheToolsMenuOneWindowAtATime() {
     QCOMPARE(window_.data(), first.data());
     QCOMPARE(entry(firstScore)->text(), QStringLiteral("12"));
 
-    // Closed, it is gone; the menu makes a fresh one.
+    // Closed, it is gone; the menu makes a new one, with the entries it held.
     window_->close();
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
     QVERIFY(openFromMenu());
-    QCOMPARE(entry(firstScore)->text(), QString());
+    QVERIFY(window_.data() != first.data());
+    QCOMPARE(entry(firstScore)->text(), QStringLiteral("12"));
     QVERIFY(calculator_->isVisible());
 }
 
