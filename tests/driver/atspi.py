@@ -333,8 +333,8 @@ DEVIATION_HEADERS = ["Test", "Score", "Deviation", "Critical value", "p", "Verdi
 # How common the worked example's number of low scores is, below the 5th percentile: a row for
 # each count of at least 1 to 5.
 LOW_SCORE_HEADERS = ["At least", "Low scores", "Low deviations"]
-LOW_SCORE_ROWS = [("1", "16.9 %", "24.2 %"), ("2", "5.5 %", "0.8 %"), ("3", "1.9 %", "< 0.1 %"),
-                  ("4", "0.6 %", "0.0 %"), ("5", "0.1 %", "0.0 %")]
+LOW_SCORE_ROWS = [["1", "16.9 %", "24.2 %"], ["2", "5.5 %", "0.8 %"], ["3", "1.9 %", "< 0.1 %"],
+                  ["4", "0.6 %", "0.0 %"], ["5", "0.1 %", "0.0 %"]]
 LOW_SCORE_LINE = "This person has no low scores and no low deviations"
 LOW_SCORE_NOTE = (
     "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
@@ -357,12 +357,6 @@ def header_names(table):
 
 def cell_text(table, row, column):
     return table.queryTable().getAccessibleAt(row, column).name
-
-
-def cells_by_row(table):
-    read = table.queryTable()
-    return [tuple(read.getAccessibleAt(row, column).name for column in range(read.nColumns))
-            for row in range(read.nRows)]
 
 
 def use_profile(facts, patience, session):

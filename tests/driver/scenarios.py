@@ -839,8 +839,9 @@ def type_profile(program):
         session.key("Tab")
 
 
-def answer_file_dialog(program, title, name):
-    """A file dialog of the program's: the name typed over what it proposes, and Return."""
+def answer_file_dialog(program, title, name, back_to):
+    """A file dialog of the program's: the name typed over what it proposes, and Return; then
+    the window it belongs to has the keys again (keys typed before would be lost)."""
     session = program.session
     since = session.event_count()
     dialog = program.wait_for_window(title, since)
@@ -849,6 +850,7 @@ def answer_file_dialog(program, title, name):
     session.type(name, program.platform.type_delay_ms)
     session.key("Return")
     session.wait_until(f"the dialog {title} to close", lambda: session.is_gone(dialog))
+    program.wait_for_focus(back_to, f"the window of the dialog {title}")
 
 
 @scenario()
@@ -905,7 +907,7 @@ def profile(program, start):
 
     log("the battery saved through the file dialog")
     session.key("alt+s")
-    answer_file_dialog(program, "Save Battery", platform.name_for_dialog(PROFILE_BATTERY))
+    answer_file_dialog(program, "Save Battery", platform.name_for_dialog(PROFILE_BATTERY), window)
     saved = folder / f"{PROFILE_BATTERY}.json"
     session.wait_until(f"{saved} to be written", saved.is_file)
     battery = saved.read_text(encoding="utf-8")
@@ -916,7 +918,7 @@ def profile(program, start):
     session.key("alt+r")
     session.key("alt+o")
     answer_file_dialog(program, "Open Battery",
-                       platform.name_for_dialog(f"{PROFILE_BATTERY}.json"))
+                       platform.name_for_dialog(f"{PROFILE_BATTERY}.json"), window)
     # The cursor is in the first score, which stayed; Escape had emptied the others.
     for _, score, _ in PROFILE_TESTS[1:]:
         session.key("Tab", "Tab", "Tab")
