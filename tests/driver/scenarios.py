@@ -1157,7 +1157,7 @@ def reliable_change(program, start):
 
     log("the test saved through the file dialog, another reliability typed, the test opened again")
     session.key("ctrl+s")
-    answer_file_dialog(program, "Save Test", platform.name_for_dialog(RETEST_FILE))
+    answer_file_dialog(program, "Save Test", platform.name_for_dialog(RETEST_FILE), window)
     saved = folder / f"{RETEST_FILE}.json"
     session.wait_until(f"{saved} to be written", saved.is_file)
     test = saved.read_text(encoding="utf-8")
@@ -1166,7 +1166,8 @@ def reliable_change(program, start):
     session.key("alt+t")
     session.type(".5", delay)
     session.key("ctrl+o")
-    answer_file_dialog(program, "Open Test", platform.name_for_dialog(f"{RETEST_FILE}.json"))
+    answer_file_dialog(program, "Open Test", platform.name_for_dialog(f"{RETEST_FILE}.json"),
+                       window)
     session.key("Return")
     report = copy_results(program).split("\n")
     if "Test-retest reliability of VCI: .85" not in report:
