@@ -138,9 +138,12 @@ def serve(prefix):
     that start side by side: two that each start the server of a prefix at the same moment can
     leave one of them hanging after it has finished. 'with-display' ends the server afterwards."""
     env = environment(prefix)
-    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60)
-    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True, timeout=300)
+    # The server and services outlive this process: they must hold none of its output, which
+    # CTest reads until every holder has closed it.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL, "start_new_session": True}
+    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60, **quiet)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, check=True, timeout=300, **quiet)
 
 
 def main():
