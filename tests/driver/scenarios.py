@@ -566,16 +566,22 @@ def copy_without_results(program, window, shot):
         raise Failure("Copy Results without results took the clipboard")
 
 
-def expect_on_screen(program, window, shot, phrase, area=None):
-    """The phrase, as a person reads it in the window (or in an area x, y, width, height of it,
-    which is quicker to read)."""
+def expect_on_screen(program, window, shot, phrases, area=None):
+    """The phrase (or each of a tuple of phrases), as a person reads it in the window (or in an
+    area x, y, width, height of it, which is quicker to read). Spaces are not compared: OCR reads
+    "5.5 %" as often as "5.5%"."""
     picture = program.shots / f"{program.platform.name}-{shot}.png"
+    wanted = (phrases,) if isinstance(phrases, str) else phrases
+
+    def unspaced(text):
+        return "".join(text.split())
 
     def read():
         program.screenshot(shot, window)
-        text = ocr.read_block_in(picture, area) if area else ocr.read_block(picture)
-        return phrase in " ".join(text.split())
-    program.session.wait_until(f"'{phrase}' to be read on the screen", read)
+        text = unspaced(ocr.read_block_in(picture, area) if area else ocr.read_block(picture))
+        return all(unspaced(phrase) in text for phrase in wanted)
+    program.session.wait_until(" and ".join(f"'{phrase}'" for phrase in wanted)
+                               + " to be read on the screen", read)
 
 
 def open_and_close_help(program, window, title, shot):
@@ -877,9 +883,11 @@ def profile(program, start):
 
     log("the table of low scores, scrolled into view by Alt+U and Tab, read off the screen")
     session.key("alt+u", "Tab")
-    # Its last header and first row, which OCR reads in a line, in the lower half of the window.
+    # Its last header and the rows below the first, whose cell wears the focus frame that can hide
+    # its figures from OCR, in the lower half of the window.
     _, _, width, height = session.geometry(window)
-    expect_on_screen(program, window, "profile-low-scores", "Low deviations 1 16.9 % 24.2 %",
+    expect_on_screen(program, window, "profile-low-scores",
+                     ("Low deviations", "2 5.5 % 0.8 %", "3 1.9 % < 0.1 %"),
                      (width * 2 // 5, height // 2, width - width * 2 // 5, height - height // 2))
 
     log("a change of the level computes again at once, and the report says the new level")
