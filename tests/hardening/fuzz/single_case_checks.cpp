@@ -129,7 +129,8 @@ std::optional<sc::Refusal> expectedRefusal(const Case& input, const Values& valu
                                       : quorvel::missingMessage(nounOf(index)));
         }
         if (!looksLikeNumber(input.texts[index])) {
-            return refusal(index, quorvel::notANumberMessage(nounOf(index)));
+            return refusal(index, quorvel::notANumberMessage(nounOf(index)) +
+                                      fuzzcheck::commaHint(input.texts[index], index == controls));
         }
     }
     for (std::size_t index = 0; index < entryCount; ++index) {
