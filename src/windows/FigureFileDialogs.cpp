@@ -1,5 +1,7 @@
 #include "FigureFileDialogs.h"
 
+#include "RefusalBox.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,4 +43,19 @@ QString FigureFileDialogs::askWhichToOpen() {
                                      QStringLiteral("%1 (*.json);;All files (*)").arg(kind_));
     remember(path);
     return path;
+}
+
+void FigureFileDialogs::saveWith(const std::function<QString(const QString& path)>& write) {
+    const QString path = askWhereToSave();
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const QString failure = write(path); !failure.isEmpty()) {
+        showRefusal(&window_, failure);
+    }
+}
+
+void FigureFileDialogs::refuseToOpen(const QString& path, const QString& reason) {
+    showRefusal(&window_,
+                QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), reason));
 }

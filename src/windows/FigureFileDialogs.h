@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The file dialogs of a Tools window that keeps figures in files (a test, a pair of tests): Save
@@ -21,6 +23,12 @@ class FigureFileDialogs {
     QString askWhereToSave();
     // The file to open, or empty when cancelled.
     QString askWhichToOpen();
+
+    // Asks where to save and writes there with `write`, which answers a failure's message or
+    // an empty text; a failure is shown. Nothing is written when the dialog is cancelled.
+    void saveWith(const std::function<QString(const QString& path)>& write);
+    // Tells why the file at `path` cannot be opened; the window stays as it was.
+    void refuseToOpen(const QString& path, const QString& reason);
 
   private:
     QString startFolder() const;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -408,15 +407,9 @@ void ReliableChangeWnd::SaveTestBtn_Action() {
         refuseAt(entryField(refusal->entry), fromStd(refusal->message));
         return;
     }
-    const QString path = files_.askWhereToSave();
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString failure =
-        quorvel::retestfile::writeTestFile(path, std::get<rc::TestFigures>(outcome));
-    if (!failure.isEmpty()) {
-        showRefusal(this, failure);
-    }
+    files_.saveWith([&outcome](const QString& path) {
+        return quorvel::retestfile::writeTestFile(path, std::get<rc::TestFigures>(outcome));
+    });
 }
 
 void ReliableChangeWnd::OpenTestBtn_Action() {
@@ -429,9 +422,7 @@ void ReliableChangeWnd::OpenTestBtn_Action() {
 bool ReliableChangeWnd::openTest(const QString& path) {
     const auto outcome = quorvel::retestfile::readTestFile(path);
     if (const auto* reason = std::get_if<QString>(&outcome)) {
-        showRefusal(
-            this,
-            QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
+        files_.refuseToOpen(path, *reason);
         return false;
     }
     applyTest(std::get<rc::TestFigures>(outcome));

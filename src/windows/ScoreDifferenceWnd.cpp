@@ -8,7 +8,6 @@
 #include "testpairfile.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -346,15 +345,9 @@ void ScoreDifferenceWnd::SaveTestsBtn_Action() {
         refuseAt(entryField(refusal->entry), fromStd(refusal->message));
         return;
     }
-    const QString path = files_.askWhereToSave();
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString failure =
-        quorvel::testpairfile::writeTestsFile(path, std::get<sd::TestFigures>(outcome));
-    if (!failure.isEmpty()) {
-        showRefusal(this, failure);
-    }
+    files_.saveWith([&outcome](const QString& path) {
+        return quorvel::testpairfile::writeTestsFile(path, std::get<sd::TestFigures>(outcome));
+    });
 }
 
 void ScoreDifferenceWnd::OpenTestsBtn_Action() {
@@ -367,9 +360,7 @@ void ScoreDifferenceWnd::OpenTestsBtn_Action() {
 bool ScoreDifferenceWnd::openTests(const QString& path) {
     const auto outcome = quorvel::testpairfile::readTestsFile(path);
     if (const auto* reason = std::get_if<QString>(&outcome)) {
-        showRefusal(
-            this,
-            QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
+        files_.refuseToOpen(path, *reason);
         return false;
     }
     applyTests(std::get<sd::TestFigures>(outcome));
