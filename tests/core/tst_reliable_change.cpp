@@ -1,3 +1,4 @@
+#include "../support/TextLists.h"
 #include "CoreTestSupport.h"
 #include "formatting.h"
 #include "reliablechange.h"
@@ -26,15 +27,6 @@ Q_DECLARE_METATYPE(Method)
 Q_DECLARE_METATYPE(Column)
 
 namespace {
-
-// A list of texts written as plain literals.
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 constexpr Level l90 = Level::Ninety;
 constexpr Level l95 = Level::NinetyFive;

@@ -1,3 +1,4 @@
+#include "../support/TextLists.h"
 #include "CoreTestSupport.h"
 #include "formatting.h"
 #include "singlecase.h"
@@ -35,14 +36,6 @@ namespace {
 constexpr Level l90 = Level::Ninety;
 constexpr Level l95 = Level::NinetyFive;
 constexpr Level l99 = Level::NinetyNine;
-
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

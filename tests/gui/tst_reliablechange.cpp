@@ -1,6 +1,7 @@
 // The Reliable Change window: reached from the Tools menu, driven from the keyboard, its
 // refusals, its table of results, the clinical samples' figures, what it copies and says about
 // it, computing again on a change of the level or the direction, and its help.
+#include "../support/TextLists.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
@@ -33,15 +34,6 @@ using Method = quorvel::reliablechange::Method;
 using Column = quorvel::reliablechange::Column;
 
 namespace {
-
-// A list of texts written as plain literals.
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 const QStringList entryNames = {
     QStringLiteral("FirstScoreFld"),   QStringLiteral("SecondScoreFld"),

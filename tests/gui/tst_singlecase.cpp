@@ -2,6 +2,7 @@
 // example shown and copied, its refusals, the direction and the level computing again, the names
 // of the tasks, what Escape keeps, what it copies and says about it, its help, and what a screen
 // reader finds.
+#include "../support/TextLists.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "ResultsTable.h"
@@ -29,15 +30,6 @@ using Line = SingleCaseWnd::Line;
 namespace sc = quorvel::singlecase;
 
 namespace {
-
-// A list of texts written as plain literals.
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 // In the order of the entries.
 const QStringList entryNames = {
