@@ -35,6 +35,7 @@
 
 #include <algorithm>
 
+using guitest::FileDialogs;
 using guitest::focusedName;
 using EntryId = ProfileWnd::EntryId;
 
@@ -125,76 +126,6 @@ const QString workedReport = QString::fromUtf8(
 const QString workedWholeProfile = QString::fromUtf8(
     "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more unusual "
     "profile");
-
-// Answers the next file dialog as a person does: types the path into its name and presses
-// Return, and Escape if the dialog is still open then (a question answered No). A file dialog
-// is modal, so the answer comes from a timer while it is open.
-class FileDialogs : public QObject {
-  public:
-    FileDialogs() {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, &FileDialogs::look);
-        timer_.start();
-    }
-    // Clicks `button`, which opens a file dialog, and answers it with `path`; returns the
-    // dialog's title, or nothing if none opened.
-    QString answer(QWidget* button, const QString& path) {
-        path_ = path;
-        title_.clear();
-        stayedOpen_ = false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        path_.clear();
-        return title_;
-    }
-    // Whether the last dialog answered took Return without closing, and was cancelled.
-    bool stayedOpen() const { return stayedOpen_; }
-
-  private:
-    void look() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || path_.isEmpty()) {
-            return;
-        }
-        title_ = dialog->windowTitle();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        // Typed where a person types: into the name, with the keyboard focus there, so that
-        // the dialog follows the typing as it does for a person.
-        dialog->activateWindow();
-        name->setFocus();
-        if (!QTest::qWaitFor([name] { return name->hasFocus(); })) {
-            return;
-        }
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, path_);
-        // The completer's list, if it opened, would take Return for itself.
-        if (name->completer() && name->completer()->popup()->isVisible()) {
-            name->completer()->popup()->hide();
-        }
-        path_.clear();
-        // The dialog checks what is typed as it can; Save or Open is pressable once it has.
-        QPushButton* accept = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            accept = button->isDefault() ? button : accept;
-        }
-        if (!QTest::qWaitFor([accept] { return accept && accept->isEnabled(); })) {
-            title_ = QStringLiteral("(the dialog did not take the name)");
-            QTest::keyClick(name, Qt::Key_Escape);
-            return;
-        }
-        QPointer<QFileDialog> open = dialog;
-        QTest::keyClick(name, Qt::Key_Return);
-        if (open && open->isVisible()) {
-            stayedOpen_ = true;
-            QTest::keyClick(name, Qt::Key_Escape);
-        }
-    }
-
-    QTimer timer_;
-    QString path_;
-    QString title_;
-    bool stayedOpen_ = false;
-};
 
 } // namespace
 
