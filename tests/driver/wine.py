@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -119,7 +120,31 @@ def run(args):
     prefix_ready(args.prefix)
     env = with_qt_settings(environment(args.prefix))
     env["WINEPATH"] = ";".join(windows_path(folder) for folder in args.path)
-    sys.exit(subprocess.run(["wine", *args.command], env=env).returncode)
+    sys.stdout.flush()
+    os._exit(run_relayed(["wine", *args.command], env))
+
+
+# How long the output of a program that has ended may take to come through.
+RELAY_DRAIN_SECONDS = 5
+
+
+def run_relayed(command, env):
+    """Runs the command with its output relayed through a pipe of this process, and answers its
+    exit code once it has ended. Wine starts its desktop and services from the first program
+    that needs them, and they keep that program's output open: had they CTest's pipe, CTest
+    would wait for them until the test's time ran out, long after the program had passed."""
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def relay():
+        while chunk := os.read(process.stdout.fileno(), 65536):
+            sys.stdout.buffer.write(chunk)
+            sys.stdout.buffer.flush()
+    relaying = threading.Thread(target=relay, daemon=True)
+    relaying.start()
+    code = process.wait()
+    relaying.join(RELAY_DRAIN_SECONDS)
+    return code
 
 
 def with_display(args):
