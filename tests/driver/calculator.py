@@ -67,7 +67,8 @@ class Program:
 
     def _still_running(self, description):
         if self.process is not None and not self.may_end and not self.running():
-            raise Failure(f"the program ended while waiting for: {description}")
+            raise Failure(f"the program ended (exit code {self.process.returncode}) while "
+                          f"waiting for: {description}")
 
     def expect_exit(self, code=0):
         """Waits for the program to end by itself and checks its exit code."""
