@@ -39,6 +39,10 @@ std::optional<Refusal> checkRanges(const Battery& battery) {
             const EntryId entry = EntryId::reliability(test);
             return Refusal{entry, rangeMessage(nounOf(entry, names), "0.00", "1.00")};
         }
+        if (battery.tests[test].reliability == 1.0) {
+            const EntryId entry = EntryId::reliability(test);
+            return Refusal{entry, reliabilityOfOneMessage(nounOf(entry, names))};
+        }
     }
     if (battery.correlationForEveryPair) {
         if (!within(*battery.correlationForEveryPair, -1.0, 1.0)) {
@@ -152,6 +156,10 @@ std::string nounOf(EntryId entry, const std::vector<std::string>& names) {
         break;
     }
     return "correlation for every pair";
+}
+
+std::string reliabilityOfOneMessage(std::string_view noun) {
+    return "The scores cannot be judged when the " + std::string(noun) + " is 1.00";
 }
 
 std::optional<Refusal> checkBattery(const Battery& battery) {

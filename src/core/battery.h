@@ -123,6 +123,11 @@ inline constexpr std::string_view notPositiveDefinite =
     "These correlations cannot all hold at once: no group of people could show them";
 } // namespace messages
 
+// A reliability of 1 leaves a score no measurement error, so every critical value would be 0 and
+// every deviation significant: "The scores cannot be judged when the reliability of Verbal is
+// 1.00", in the words the Reliable Change window refuses its reliability of 1 with.
+std::string reliabilityOfOneMessage(std::string_view noun);
+
 // What the correlations of a battery allow, from the eigenvalues of their matrix R (λ for an
 // eigenvalue, λmax the largest; the tolerance of rounding is detail::roundingTolerance):
 enum class CorrelationsKind {
@@ -144,7 +149,7 @@ CorrelationsKind correlationsKind(const Battery& battery);
 // in the order of pairsByRow) in turn; the first that fails is the refusal:
 //   1. a name longer than `longestName` characters, or holding a tab, a line break or another
 //      control character;
-//   2. a reliability outside 0 to 1;
+//   2. a reliability outside 0 to 1, or of 1 (reliabilityOfOneMessage);
 //   3. a correlation outside -1 to 1;
 //   4. an SD of the scale that is not above 0;
 //   5. a mean or SD of the scale beyond the double range;

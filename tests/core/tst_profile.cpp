@@ -596,7 +596,8 @@ void TestProfile::twoTestsAgreeWithTheCalculatorAndScoreDifference_data() {
     row(".9", ".8", "-.6");
     row(".95", ".92", ".65");
     row(".5", ".5", ".8");
-    row("1", "1", "-.99");
+    // A reliability of 1 is refused here (refusalsComeOneAtATimeInOrder): the highest taken.
+    row(".9999", ".9999", "-.99");
     row("0", "0", ".9");
     row(".255", ".495", "-.101");
     row(".711", ".936", "-.156");
@@ -690,6 +691,13 @@ void TestProfile::refusalsComeOneAtATimeInOrder_data() {
         "The name of test 1 must be on one line, without tabs");
     row("a reliability above 1", "100|15|A 1 .9|B 2 1.01|r .5", EntryId::reliability(1),
         "Reliability of B must range from 0.00 to 1.00");
+    // A reliability of 1 leaves no measurement error: every critical value would be 0.
+    row("a reliability of 1", "100|15|A 1 .9|B 2 1|r .5", EntryId::reliability(1),
+        "The scores cannot be judged when the reliability of B is 1.00");
+    row("a reliability of 1.00 before correlations out of range", "100|15|A 1 1.00|B 2 .9|r 3",
+        EntryId::reliability(0), "The scores cannot be judged when the reliability of A is 1.00");
+    row("every reliability 1, the first named", "100|15|A 1 1|B 2 1|r .5", EntryId::reliability(0),
+        "The scores cannot be judged when the reliability of A is 1.00");
     row("reliabilities before correlations", "100|15|A 1 .9|B 2 7|r -3", EntryId::reliability(1),
         "Reliability of B must range from 0.00 to 1.00");
     row("a correlation below -1", "100|15|A 1 .9|B 2 .9|r -1.01", correlation(0, 1),

@@ -605,6 +605,10 @@ void TestProfile::refusals_data() {
         "ScoreFld4");
     row("a reliability above 1", "ReliabilityFld2", "1.5",
         "Reliability of Visual must range from 0.00 to 1.00", "ReliabilityFld2");
+    row("a reliability of 1: no measurement error", "ReliabilityFld3", "1",
+        "The scores cannot be judged when the reliability of Fluid is 1.00", "ReliabilityFld3");
+    row("a reliability of 1.00", "ReliabilityFld1", "1.00",
+        "The scores cannot be judged when the reliability of Verbal is 1.00", "ReliabilityFld1");
     row("a correlation that is no number", "CorrelationFld2_3", ".",
         "The correlation of Visual with Fluid must be a number", "CorrelationFld2_3");
     row("a correlation below -1", "CorrelationFld1_5", "-1.5",
