@@ -137,6 +137,7 @@ QWidget* ProfileResultsView::makeResults() {
 }
 
 void ProfileResultsView::showResults(const pf::Results& results, const QStringList& testNames) {
+    emptyFor_.reset();
     const pf::DisplayTexts texts = pf::formatResults(results);
     QList<QStringList> deviations;
     for (const auto& row : texts.deviations) {
@@ -174,6 +175,10 @@ void ProfileResultsView::showResults(const pf::Results& results, const QStringLi
 }
 
 void ProfileResultsView::clearResults(int tests) {
+    if (emptyFor_ == tests) {
+        return;
+    }
+    emptyFor_ = tests;
     deviationsTable_->setRows(QList<QStringList>(tests));
     pairsTable_->setRows(QList<QStringList>(pf::pairCount(tests)));
     deviationsNote_->clear();
