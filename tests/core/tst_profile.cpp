@@ -262,6 +262,8 @@ class TestProfile : public QObject {
     void contrastSpreads();
     void twoTestsAgreeWithTheCalculatorAndScoreDifference_data();
     void twoTestsAgreeWithTheCalculatorAndScoreDifference();
+    void trueScoreIntervals_data();
+    void trueScoreIntervals();
     void refusalsComeOneAtATimeInOrder_data();
     void refusalsComeOneAtATimeInOrder();
     void noSlipWithinSixSds_data();
@@ -309,6 +311,16 @@ void TestProfile::workedExample_data() {
     row("Verbal: above the mean, in this direction", false, dev, 0, D::InThisDirection, "6.3 %");
     row("Verbal: reliability of the deviation", false, dev, 0, D::Reliability, ".8313");
     row("Verbal: score", false, dev, 0, D::Score, "112.00");
+    // Around the estimated true score 100 + .92·12 = 111.04, ± 1.96·15·√(.92·.08) = 7.98.
+    row("Verbal: interval of the true score", false, dev, 0, D::TrueScoreInterval,
+        "103.06 to 119.02");
+    row("Verbal: the interval is one score's, never adjusted", true, dev, 0, D::TrueScoreInterval,
+        "103.06 to 119.02");
+    // Below the scale's mean the estimate rises toward it: 100 − .92·14 = 87.12.
+    row("Memory: interval of the true score", false, dev, 3, D::TrueScoreInterval,
+        "79.14 to 95.10");
+    row("Visual: interval of the true score, a lower reliability", false, dev, 1,
+        D::TrueScoreInterval, "86.35 to 104.75");
     row("Memory: deviation", false, dev, 3, D::Deviation, "-11.60");
     row("Memory: critical value", false, dev, 3, D::CriticalValue, "7.58");
     row("Memory: p", false, dev, 3, D::P, ".003");
@@ -366,13 +378,15 @@ void TestProfile::workedExample_data() {
         "this direction: whose first score exceeds the second by at least this much, or falls "
         "short of it by at least this much for a negative difference");
     row("the chart in words", false, Shown::Chart, 0, 0,
-        "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
-        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "The 5 scores, each with the 95 % interval of its true score, against the person's "
+        "mean of 97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A "
+        "strength "
         "or weakness is a deviation significant at the .05 level, not adjusted for 5 "
         "comparisons.");
     row("the chart in words, adjusted", true, Shown::Chart, 0, 0,
-        "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
-        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "The 5 scores, each with the 95 % interval of its true score, against the person's "
+        "mean of 97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A "
+        "strength "
         "or weakness is a deviation significant at the .01 level: .05 / 5, adjusted for 5 "
         "comparisons.");
 
@@ -650,6 +664,39 @@ void TestProfile::twoTestsAgreeWithTheCalculatorAndScoreDifference() {
     QVERIFY(near(pair.p, difference.scores->p));
     QVERIFY(pair.frequency && near(*pair.frequency, difference.scores->frequency));
     QCOMPARE(pair.significant, difference.scores->significant);
+}
+
+// The interval of the true score, M + r(X − M) ± z·SD·√(r(1 − r)), at each level and at the
+// ends of the reliabilities; the chart draws these very figures.
+void TestProfile::trueScoreIntervals_data() {
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<int>("test");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("90 %: Verbal of the worked example")
+        << workedExampleEntries << Level::Ninety << 0 << 104.346436 << 117.733564;
+    QTest::newRow("99 %: Memory of the worked example")
+        << workedExampleEntries << Level::NinetyNine << 3 << 76.637925 << 97.602075;
+    // No reliability: the best estimate of the true score is the scale's mean, and no more.
+    QTest::newRow("a reliability of 0: the scale's mean alone")
+        << QByteArray("100|15|A 130 0|B 90 .9|r .5") << Level::NinetyFive << 0 << 100.0 << 100.0;
+    // Half the score's variance true: 10 + .5·6 ± 1.96·3·.5.
+    QTest::newRow("scaled scores, a reliability of .5")
+        << QByteArray("10|3|A 16 .5|B 9 .8|r .5") << Level::NinetyFive << 0 << 10.06005 << 15.93995;
+}
+
+void TestProfile::trueScoreIntervals() {
+    QFETCH(QByteArray, written);
+    QFETCH(Level, level);
+    QFETCH(int, test);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const Outcome outcome = compute(written, level);
+    const auto* results = std::get_if<Results>(&outcome);
+    QVERIFY2(results, qPrintable(describe(outcome)));
+    QVERIFY(std::abs(results->intervals.at(test).low - low) < 1e-5);
+    QVERIFY(std::abs(results->intervals.at(test).high - high) < 1e-5);
 }
 
 void TestProfile::refusalsComeOneAtATimeInOrder_data() {

@@ -40,6 +40,13 @@ using EntryId = ProfileWnd::EntryId;
 
 namespace {
 
+using Column = quorvel::profile::DeviationColumn;
+
+// The column of the table of deviations.
+int dev(Column column) {
+    return static_cast<int>(column);
+}
+
 struct TestEntries {
     const char* name;
     const char* score;
@@ -74,13 +81,14 @@ const QString workedReport = QString::fromUtf8(
     "Speed\t.33\t.40\t.35\t.40\n"
     "\n"
     "Each score against the person's mean (95 %)\n"
-    "Test\tScore\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn this direction\t"
+    "Test\tScore\tInterval of the true score\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn "
+    "this direction\t"
     "Reliability of the deviation\n"
-    "Verbal\t112.00\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313\n"
-    "Visual\t95.00\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765\n"
-    "Fluid\t104.00\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292\n"
-    "Memory\t86.00\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347\n"
-    "Speed\t91.00\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456\n"
+    "Verbal\t112.00\t103.06 to 119.02\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313\n"
+    "Visual\t95.00\t86.35 to 104.75\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765\n"
+    "Fluid\t104.00\t96.22 to 111.22\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292\n"
+    "Memory\t86.00\t79.14 to 95.10\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347\n"
+    "Speed\t91.00\t82.53 to 101.63\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456\n"
     "The person's mean: 97.60. A strength or weakness is a deviation significant at the .05 "
     "level, not adjusted for 5 comparisons. Frequency: the share of people whose score lies at "
     "least this far from their own mean, either way; in this direction: at least this far above "
@@ -411,8 +419,10 @@ void TestProfile::theWorkedExample() {
     entry(EntryId::score(4))->setFocus();
     QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
     QCOMPARE(window_->DeviationsTable()->rowCount(), 5);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 2), QStringLiteral("14.40"));
-    QCOMPARE(window_->DeviationsTable()->cellText(3, 5), QStringLiteral("weakness"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Deviation)),
+             QStringLiteral("14.40"));
+    QCOMPARE(window_->DeviationsTable()->cellText(3, dev(Column::Verdict)),
+             QStringLiteral("weakness"));
     QCOMPARE(window_->PairsTable()->rowCount(), 10);
     QCOMPARE(window_->PairsTable()->cellText(2, 0), QStringLiteral("Verbal - Memory"));
     QCOMPARE(window_->PairsTable()->cellText(8, 4), QStringLiteral("significant at the .05 level"));
@@ -420,11 +430,23 @@ void TestProfile::theWorkedExample() {
     // Its figures line up on the right, as the tables' do.
     QVERIFY(window_->WholeProfileFld()->alignment() & Qt::AlignRight);
     QVERIFY(!window_->Chart()->isEmpty());
+    // The chart's bars are the table's intervals of the true scores, to the digit.
+    const auto& points = window_->Chart()->profile()->points;
+    QCOMPARE(points.size(), 5);
+    for (int test = 0; test < 5; ++test) {
+        const auto& interval = points[test].interval;
+        QCOMPARE(
+            QStringLiteral("%1 to %2").arg(interval.low, 0, 'f', 2).arg(interval.high, 0, 'f', 2),
+            window_->DeviationsTable()->cellText(test, dev(Column::TrueScoreInterval)));
+    }
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::TrueScoreInterval)),
+             QStringLiteral("103.06 to 119.02"));
     QCOMPARE(window_->Chart()->accessibleDescription(),
-             QStringLiteral("The 5 scores, each with its 95 % confidence interval, against the "
-                            "person's mean of 97.60 and the scale's mean of 100.00. Strengths: "
-                            "Verbal. Weaknesses: Memory. A strength or weakness is a deviation "
-                            "significant at the .05 level, not adjusted for 5 comparisons."));
+             QStringLiteral(
+                 "The 5 scores, each with the 95 % interval of its true score, "
+                 "against the person's mean of 97.60 and the scale's mean of 100.00. Strengths: "
+                 "Verbal. Weaknesses: Memory. A strength or weakness is a deviation "
+                 "significant at the .05 level, not adjusted for 5 comparisons."));
     // Computing changes no entry, and leaves the cursor where it was.
     QCOMPARE(entry(EntryId::score(4))->text(), QStringLiteral("91"));
     QCOMPARE(focusedName(), QStringLiteral("ScoreFld5"));
@@ -440,7 +462,8 @@ void TestProfile::theWorkedExampleAdjustedAt99() {
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     // z for .01 / 5 = .002 is 3.0902, for .01 / 10 = .001 3.2905, times the standard errors
     // 3.8652 (Verbal's deviation) and 15·√(2 − .92 − .92) = 6 (Verbal - Memory).
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), QStringLiteral("11.94"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)),
+             QStringLiteral("11.94"));
     QCOMPARE(window_->PairsTable()->cellText(2, 2), QStringLiteral("19.74"));
     const QLabel* note = nullptr;
     for (const QLabel* label : window_->findChildren<QLabel*>()) {
@@ -500,8 +523,10 @@ void TestProfile::twoTestsAreOneComparison() {
     fillTests({{"A", "12", ".8"}, {"B", "8.1", ".8"}}, QStringLiteral(".5"));
     window_->AdjustBox()->setChecked(true);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 5), QStringLiteral("strength"));
-    QCOMPARE(window_->DeviationsTable()->cellText(1, 5), QStringLiteral("weakness"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Verdict)),
+             QStringLiteral("strength"));
+    QCOMPARE(window_->DeviationsTable()->cellText(1, dev(Column::Verdict)),
+             QStringLiteral("weakness"));
     QCOMPARE(window_->PairsTable()->cellText(0, 3), QStringLiteral(".040"));
     QCOMPARE(window_->PairsTable()->cellText(0, 4), QStringLiteral("significant at the .05 level"));
     const QStringList report = copiedReport().split(QLatin1Char('\n'));
@@ -539,7 +564,8 @@ void TestProfile::singularCorrelationsAreJudgedButNotTheWholeProfile() {
     QVERIFY(window_->PairsTable()->accessibleDescription().endsWith(
         QStringLiteral("No spread: the correlations leave no spread among people in this "
                        "difference (its SD is 0), so how common it is has no value.")));
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 5), QStringLiteral("strength"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Verdict)),
+             QStringLiteral("strength"));
     QVERIFY(!window_->Chart()->isEmpty());
     // The report says it too, and holds the correlations that led to it.
     const QString report = copiedReport();
@@ -583,7 +609,7 @@ void TestProfile::anExtremeScaleNeverHangsTheChart() {
     entry(EntryId::scaleMean())->setText(mean);
     entry(EntryId::scaleSd())->setText(sd);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 2), deviation);
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Deviation)), deviation);
     QVERIFY(!window_->Chart()->isEmpty());
     // Painted now, whatever the platform's own painting: this returns only once it is done.
     window_->Chart()->resize(window_->Chart()->sizeHint());
@@ -716,13 +742,14 @@ void TestProfile::theLevelAndTheAdjustmentComputeAgain() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), QStringLiteral("7.58"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)),
+             QStringLiteral("7.58"));
     QWidget* changed = control == QLatin1String("level")
                            ? static_cast<QWidget*>(window_->LevelBox())
                            : static_cast<QWidget*>(window_->AdjustBox());
     changed->setFocus();
     QTest::keyClick(changed, static_cast<Qt::Key>(key));
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), verbalCritical);
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)), verbalCritical);
     QCOMPARE(window_->PairsTable()->cellText(8, 4), fluidSpeedVerdict);
     QCOMPARE(window_->WholeProfileFld()->text(), wholeProfile);
     QVERIFY(!window_->Chart()->isEmpty());
@@ -906,8 +933,8 @@ void TestProfile::theReportSaysTheLevelAndTheAdjustment_data() {
                QStringLiteral("Profile, confidence level 99 %"),
                QStringLiteral("Each score against the person's mean (99 %, adjusted for 5 "
                               "comparisons)"),
-               QStringLiteral(
-                   "Verbal\t112.00\t14.40\t11.94\t< .001\tstrength\t12.6 %\t6.3 %\t.8313"),
+               QStringLiteral("Verbal\t112.00\t100.56 to 121.52\t14.40\t11.94\t< "
+                              ".001\tstrength\t12.6 %\t6.3 %\t.8313"),
                QStringLiteral("Each pair of scores (99 %, adjusted for 10 comparisons)"),
                QStringLiteral("Verbal - Memory\t26.00\t19.74\t< .001\tsignificant at the .001 "
                               "level\t6.5 %\t3.2 %"),
@@ -1304,12 +1331,13 @@ void TestProfile::whatAssistiveTechnologySees() {
     QCOMPARE(cells->rowCount(), 5);
     // Qt makes a header cell afresh for each question and leaves it to the asker.
     const QList<QAccessibleInterface*> headers =
-        cells->cellAt(0, 8)->tableCellInterface()->columnHeaderCells();
+        cells->cellAt(0, dev(Column::Reliability))->tableCellInterface()->columnHeaderCells();
     QCOMPARE(headers.size(), 1);
     const QString header = headers.front()->text(QAccessible::Name);
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(headers.front()));
     QCOMPARE(header, QStringLiteral("Reliability of the deviation"));
-    QCOMPARE(cells->cellAt(0, 5)->text(QAccessible::Name), QStringLiteral("strength"));
+    QCOMPARE(cells->cellAt(0, dev(Column::Verdict))->text(QAccessible::Name),
+             QStringLiteral("strength"));
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window_->Chart());
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Profile chart"));
