@@ -6,6 +6,7 @@
 
 #include <Eigen/Eigenvalues>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,6 +99,16 @@ std::vector<TestPair> pairsOf(int tests) {
 int pairIndex(TestPair pair, int tests) {
     // The pairs of the lower tests come first: k − 1 of test 0, k − 2 of test 1, ...
     return pair.first * (2 * tests - pair.first - 1) / 2 + (pair.second - pair.first - 1);
+}
+
+std::vector<int> pairsTakenAlong(const std::vector<int>& from, int tests) {
+    std::vector<int> taken;
+    for (const TestPair pair : pairsOf(static_cast<int>(from.size()))) {
+        const int first = from[static_cast<std::size_t>(pair.first)];
+        const int second = from[static_cast<std::size_t>(pair.second)];
+        taken.push_back(pairIndex({std::min(first, second), std::max(first, second)}, tests));
+    }
+    return taken;
 }
 
 std::vector<TestPair> pairsByRow(int tests) {

@@ -45,6 +45,11 @@ int pairIndex(TestPair pair, int tests);
 // in which the correlations are read and checked.
 std::vector<TestPair> pairsByRow(int tests);
 
+// Tests taken from a battery of `tests` in a new order, some perhaps left out: new test i is old
+// test from[i]. For each pair of the new battery, in pairsOf(from.size()) order, where its
+// correlation stands in pairsOf(tests): what a test moved or removed takes along.
+std::vector<int> pairsTakenAlong(const std::vector<int>& from, int tests);
+
 // Which entry of the window a refusal names.
 enum class EntryKind {
     ScaleMean,

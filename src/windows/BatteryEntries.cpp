@@ -7,6 +7,7 @@
 #include "ToolWnd.h"
 #include "batteryfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -64,6 +65,11 @@ BatteryEntries::BatteryEntries(ToolWnd& window)
     layout->addWidget(makeTests());
     layout->addWidget(makeCorrelations());
     layout->addStretch();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const int test = testOf(now); test >= 0) {
+            lastTest_ = test;
+        }
+    });
 }
 
 // ---- the scale ---------------------------------------------------------------------------------
@@ -226,6 +232,82 @@ void BatteryEntries::showNames() {
 
 QList<QWidget*> BatteryEntries::partsSizedByTests() const {
     return {rowsGrid_->parentWidget(), matrix_};
+}
+
+int BatteryEntries::testOf(const QWidget* entry) const {
+    for (int test = 0; test < testCount(); ++test) {
+        const TestRow& row = rows_[test];
+        if (entry && (entry == row.name || entry == row.score || entry == row.reliability)) {
+            return test;
+        }
+    }
+    return -1;
+}
+
+int BatteryEntries::currentTest() const {
+    return lastTest_ >= 0 && lastTest_ < testCount() ? lastTest_ : testCount() - 1;
+}
+
+// The entries of the first from.size() tests take the texts of the tests `from` names (new test
+// i is old test from[i]), their correlations too; the tests beyond go.
+void BatteryEntries::takeTestsFrom(const std::vector<int>& from) {
+    struct Texts {
+        QString name, score, reliability;
+    };
+    QList<Texts> before;
+    for (const TestRow& row : rows_) {
+        before.append({row.name->text(), row.score->text(), row.reliability->text()});
+    }
+    QStringList cellsBefore;
+    for (const QLineEdit* cell : matrix_->cells()) {
+        cellsBefore.append(cell->text());
+    }
+    const std::vector<int> taken = pf::pairsTakenAlong(from, testCount());
+    const int tests = static_cast<int>(from.size());
+    if (tests < testCount()) {
+        setTestCount(tests);
+    }
+    for (int test = 0; test < tests; ++test) {
+        const Texts& texts = before[from[static_cast<std::size_t>(test)]];
+        rows_[test].name->setText(texts.name);
+        rows_[test].name->setCursorPosition(0);
+        rows_[test].score->setText(texts.score);
+        rows_[test].reliability->setText(texts.reliability);
+    }
+    const std::vector<TestPair> pairs = pf::pairsOf(tests);
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        matrix_->cell(pairs[index])->setText(cellsBefore[taken[index]]);
+    }
+}
+
+void BatteryEntries::removeTest(int test) {
+    if (testCount() <= pf::fewestTests) {
+        return;
+    }
+    std::vector<int> from;
+    for (int kept = 0; kept < testCount(); ++kept) {
+        if (kept != test) {
+            from.push_back(kept);
+        }
+    }
+    takeTestsFrom(from);
+    lastTest_ = std::min(test, testCount() - 1);
+}
+
+bool BatteryEntries::moveTest(int test, int by) {
+    const int to = test + by;
+    if (to < 0 || to >= testCount()) {
+        return false;
+    }
+    std::vector<int> from;
+    for (int index = 0; index < testCount(); ++index) {
+        from.push_back(index);
+    }
+    std::swap(from[static_cast<std::size_t>(test)], from[static_cast<std::size_t>(to)]);
+    takeTestsFrom(from);
+    lastTest_ = to;
+    Q_EMIT resultsOutdated();
+    return true;
 }
 
 QLineEdit* BatteryEntries::firstScore() const {

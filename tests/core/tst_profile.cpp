@@ -275,6 +275,8 @@ class TestProfile : public QObject {
     void aContrastWithoutSpreadHasNoFrequencyNorReliability();
     void savingABatteryReadsNoScores();
     void pairsAreNumberedTheSameEverywhere();
+    void correlationsGoWithTheirTests_data();
+    void correlationsGoWithTheirTests();
     void verdictsFollowPAndTheAlphaShown();
     void formatAlpha_data();
     void formatAlpha();
@@ -1016,6 +1018,32 @@ void TestProfile::pairsAreNumberedTheSameEverywhere() {
 
 // Whatever the scores, a verdict is p below the alpha the note names, and the p shown lies on the
 // same side of that alpha as written.
+// A test moved or removed takes its correlations along: each pair of the new order reads the
+// correlation of the same two tests before.
+void TestProfile::correlationsGoWithTheirTests_data() {
+    QTest::addColumn<QList<int>>("from");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QList<int>>("taken");
+    // Among 4 tests the pairs are 01 02 03 12 13 23, indexed 0 to 5.
+    QTest::newRow("none moved") << QList<int>{0, 1, 2, 3} << 4 << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("the third moved up")
+        << QList<int>{0, 2, 1, 3} << 4 << QList<int>{1, 0, 2, 3, 5, 4};
+    QTest::newRow("the first moved down")
+        << QList<int>{1, 0, 2, 3} << 4 << QList<int>{0, 3, 4, 1, 2, 5};
+    QTest::newRow("the second removed") << QList<int>{0, 2, 3} << 4 << QList<int>{1, 2, 5};
+    QTest::newRow("the last removed") << QList<int>{0, 1, 2} << 4 << QList<int>{0, 1, 3};
+    QTest::newRow("the first of three removed") << QList<int>{1, 2} << 3 << QList<int>{2};
+}
+
+void TestProfile::correlationsGoWithTheirTests() {
+    QFETCH(QList<int>, from);
+    QFETCH(int, tests);
+    QFETCH(QList<int>, taken);
+    const std::vector<int> order(from.begin(), from.end());
+    const std::vector<int> pairs = pf::pairsTakenAlong(order, tests);
+    QCOMPARE(QList<int>(pairs.begin(), pairs.end()), taken);
+}
+
 void TestProfile::verdictsFollowPAndTheAlphaShown() {
     for (const bool adjusted : {false, true}) {
         for (const Level level : {Level::Ninety, Level::NinetyFive, Level::NinetyNine}) {

@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -216,6 +217,8 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void opensFromTheToolsMenuAsItStarts();
     void oneWindowAtATime();
     void addingAndRemovingTests();
+    void removingAndMovingTheTestWithTheCursor_data();
+    void removingAndMovingTheTestWithTheCursor();
     void theWorkedExample();
     void theWorkedExampleAdjustedAt99();
     void oneCorrelationForEveryPair();
@@ -257,7 +260,34 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void fillTests(const QList<TestEntries>& tests, const QString& sameCorrelation);
     QString copiedReport();
     QStringList snapshot() const;
+    QStringList testRows() const;
+    QMap<QString, QString> correlationsByNames() const;
 };
+
+// Each test's name, score and reliability, in the window's order.
+QStringList TestProfile::testRows() const {
+    QStringList rows;
+    for (int test = 0; test < window_->testCount(); ++test) {
+        rows.append(entry(EntryId::name(test))->text() + QLatin1Char(' ') +
+                    entry(EntryId::score(test))->text() + QLatin1Char(' ') +
+                    entry(EntryId::reliability(test))->text());
+    }
+    return rows;
+}
+
+// Each correlation under the names of its two tests, the lower name first: what a test moved or
+// removed must leave as it was.
+QMap<QString, QString> TestProfile::correlationsByNames() const {
+    QMap<QString, QString> byNames;
+    for (const quorvel::profile::TestPair pair : quorvel::profile::pairsOf(window_->testCount())) {
+        QStringList names{entry(EntryId::name(pair.first))->text(),
+                          entry(EntryId::name(pair.second))->text()};
+        names.sort();
+        byNames.insert(names.join(QStringLiteral(" with ")),
+                       entry(EntryId::correlation(pair))->text());
+    }
+    return byNames;
+}
 
 void TestProfile::fillWorkedExample() {
     while (window_->testCount() < 5) {
@@ -411,6 +441,79 @@ void TestProfile::addingAndRemovingTests() {
     QTest::mouseClick(window_->AddTestBtn(), Qt::LeftButton);
     QCOMPARE(entry(EntryId::correlation({0, 2}))->text(), QString());
     QCOMPARE(entry(EntryId::name(2))->text(), QStringLiteral("Test 3"));
+}
+
+// Ctrl+Delete, Remove Test and Alt+Shift+Up/Down act on the test whose entry has the cursor or
+// last had it, take its score, reliability and correlations along, keep the cursor in the same
+// entry of the row that now holds it (or takes its place), and say what they did.
+void TestProfile::removingAndMovingTheTestWithTheCursor_data() {
+    QTest::addColumn<QString>("cursorIn");
+    QTest::addColumn<QKeyCombination>("key"); // none: Remove Test clicked
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QString>("cursorAfter");
+    QTest::addColumn<QString>("said");
+    const QKeyCombination ctrlDelete(Qt::ControlModifier, Qt::Key_Delete);
+    const QKeyCombination up(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Up);
+    const QKeyCombination down(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Down);
+    const auto row = [](const char* name, const char* cursorIn, QKeyCombination key,
+                        const char* order, const char* cursorAfter, const char* said) {
+        QTest::newRow(name) << QString::fromLatin1(cursorIn) << key
+                            << QString::fromLatin1(order).split(QLatin1Char(' '))
+                            << QString::fromLatin1(cursorAfter) << QString::fromLatin1(said);
+    };
+    const char* fluidRemoved = "Verbal Visual Memory Speed";
+    row("Ctrl+Delete in Fluid's score, not the entry's own delete of a word", "ScoreFld3",
+        ctrlDelete, fluidRemoved, "ScoreFld3", "Removed Fluid");
+    row("Ctrl+Delete in a name", "NameFld3", ctrlDelete, fluidRemoved, "NameFld3", "Removed Fluid");
+    row("Remove Test after the cursor left Fluid's reliability", "ReliabilityFld3",
+        QKeyCombination(), fluidRemoved, "RemoveTestBtn", "Removed Fluid");
+    row("Ctrl+Delete in the last test: the one before takes the cursor", "ReliabilityFld5",
+        ctrlDelete, "Verbal Visual Fluid Memory", "ReliabilityFld4", "Removed Speed");
+    row("Alt+Shift+Up in Memory's reliability", "ReliabilityFld4", up,
+        "Verbal Visual Memory Fluid Speed", "ReliabilityFld3", "Moved Memory up, to place 3 of 5");
+    row("Alt+Shift+Down in Verbal's name", "NameFld1", down, "Visual Verbal Fluid Memory Speed",
+        "NameFld2", "Moved Verbal down, to place 2 of 5");
+    row("Alt+Shift+Up on the first test: nothing moves", "ScoreFld1", up,
+        "Verbal Visual Fluid Memory Speed", "ScoreFld1", "Verbal is the first test already");
+}
+
+void TestProfile::removingAndMovingTheTestWithTheCursor() {
+    QFETCH(QString, cursorIn);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QStringList, order);
+    QFETCH(QString, cursorAfter);
+    QFETCH(QString, said);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QMap<QString, QString> rowOf;
+    for (const QString& row : testRows()) {
+        rowOf.insert(row.section(QLatin1Char(' '), 0, 0), row);
+    }
+    const QMap<QString, QString> correlations = correlationsByNames();
+    const QStringList snapshotRows = testRows();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->hasResults());
+    field(cursorIn)->setFocus();
+    QTRY_COMPARE(focusedName(), cursorIn);
+    if (key.key() == Qt::Key_unknown) {
+        QTest::mouseClick(window_->RemoveTestBtn(), Qt::LeftButton);
+    } else {
+        QTest::keyClick(window_->windowHandle(), key.key(), key.keyboardModifiers());
+    }
+    QStringList expectedRows;
+    for (const QString& name : order) {
+        expectedRows.append(rowOf.value(name));
+    }
+    QCOMPARE(testRows(), expectedRows);
+    const QMap<QString, QString> after = correlationsByNames();
+    QCOMPARE(after.size(), order.size() * (order.size() - 1) / 2);
+    for (auto pair = after.cbegin(); pair != after.cend(); ++pair) {
+        QCOMPARE(pair.value(), correlations.value(pair.key()));
+    }
+    QCOMPARE(focusedName(), cursorAfter);
+    QCOMPARE(window_->StatusLine()->text(), said);
+    // Moved or removed, the tests the results were computed from are gone.
+    QCOMPARE(window_->hasResults(), testRows() == snapshotRows);
 }
 
 void TestProfile::theWorkedExample() {
