@@ -6,6 +6,7 @@
 #include "Texts.h"
 #include "ToolWnd.h"
 #include "batteryfile.h"
+#include "matrixpaste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -278,6 +279,28 @@ void BatteryEntries::takeTestsFrom(const std::vector<int>& from) {
     for (std::size_t index = 0; index < pairs.size(); ++index) {
         matrix_->cell(pairs[index])->setText(cellsBefore[taken[index]]);
     }
+}
+
+bool BatteryEntries::isCorrelationEntry(const QObject* object) const {
+    const auto& cells = matrix_->cells();
+    return object == correlationForEveryPairFld_ ||
+           std::find(cells.begin(), cells.end(), object) != cells.end();
+}
+
+QString BatteryEntries::pasteMatrix(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const auto read = pf::readPastedMatrix(viewOf(bytes), testCount());
+    if (const auto* refusal = std::get_if<pf::PasteRefusal>(&read)) {
+        return fromStd(refusal->message) + QLatin1Char('.');
+    }
+    sameCorrelationBox_->setChecked(false);
+    const auto& correlations = std::get<std::vector<std::string>>(read);
+    const std::vector<TestPair> pairs = pf::pairsOf(testCount());
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        matrix_->cell(pairs[index])->setText(QString::fromStdString(correlations[index]));
+    }
+    Q_EMIT resultsOutdated();
+    return QString();
 }
 
 void BatteryEntries::removeTest(int test) {

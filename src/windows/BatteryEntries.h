@@ -58,6 +58,13 @@ class BatteryEntries : public QWidget {
     // Swaps the test with the one before (by -1) or after (+1), with their entries and
     // correlations; false, changing nothing, where there is none.
     bool moveTest(int test, int by);
+    // Whether `object` is an entry of a correlation: a cell of the matrix, or the one for every
+    // pair.
+    bool isCorrelationEntry(const QObject* object) const;
+    // Fills the whole matrix from a block pasted (quorvel::profile::readPastedMatrix), unchecking
+    // "Same correlation for every pair"; or changes nothing and gives the reason. Empty when
+    // filled.
+    QString pasteMatrix(const QString& text);
     // The parts that grow and shrink with the tests.
     QList<QWidget*> partsSizedByTests() const;
 

@@ -8,10 +8,12 @@
 #include "SystemBeep.h"
 #include "Texts.h"
 #include "formatting.h"
+#include "matrixpaste.h"
 #include "quorvel_facts.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -277,11 +279,39 @@ bool ProfileWnd::batteryKey(const QKeyEvent& key) {
 }
 
 bool ProfileWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
-        batteryKey(static_cast<const QKeyEvent&>(*event))) {
-        return true;
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (batteryKey(key) || (key.matches(QKeySequence::Paste) &&
+                                entries_->isCorrelationEntry(watched) && pasteMatrix())) {
+            return true;
+        }
     }
     return ToolWnd::eventFilter(watched, event);
+}
+
+// Ctrl+V in a correlation with more than one number on the clipboard fills the whole matrix, or
+// refuses the block and changes nothing; false, leaving the key to the entry, for a single number.
+bool ProfileWnd::pasteMatrix() {
+    const QString text = QApplication::clipboard()->text();
+    const QByteArray bytes = text.toUtf8();
+    if (!pf::holdsSeveralNumbers(viewOf(bytes))) {
+        return false;
+    }
+    const bool wasSame = SameCorrelationBox()->isChecked();
+    QWidget* pastedInto = QApplication::focusWidget();
+    const QString refusal = entries_->pasteMatrix(text);
+    if (!refusal.isEmpty()) {
+        refuseAt(pastedInto, refusal);
+        return true;
+    }
+    if (pastedInto == entryField(EntryId::correlationForEveryPair())) { // hidden now
+        entryField(EntryId::correlation({0, 1}))->setFocus(Qt::OtherFocusReason);
+    }
+    const QString pasted =
+        QStringLiteral("Pasted the correlations of the %1 tests").arg(testCount());
+    say(wasSame ? pasted + QStringLiteral(": Same correlation for every pair is unchecked")
+                : pasted);
+    return true;
 }
 
 void ProfileWnd::SaveBatteryBtn_Action() {

@@ -89,6 +89,7 @@ class ProfileWnd : public ToolWnd {
     void addBatteryKeys();
     bool batteryKey(const QKeyEvent& key);
     void moveCurrentTest(int by);
+    bool pasteMatrix();
     EntryId cursorEntryOf(int test) const;
     void placeCursor(EntryId hadCursor, int test);
     QList<QWidget*> tabOrder() const;

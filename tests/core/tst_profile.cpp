@@ -5,6 +5,7 @@
 #include "CoreTestSupport.h"
 #include "battery.h"
 #include "chartaxis.h"
+#include "matrixpaste.h"
 #include "profile.h"
 #include "reliability.h"
 #include "scoredifference.h"
@@ -275,6 +276,10 @@ class TestProfile : public QObject {
     void aContrastWithoutSpreadHasNoFrequencyNorReliability();
     void savingABatteryReadsNoScores();
     void pairsAreNumberedTheSameEverywhere();
+    void pastedMatrices_data();
+    void pastedMatrices();
+    void severalNumbersMakeABlock_data();
+    void severalNumbersMakeABlock();
     void correlationsGoWithTheirTests_data();
     void correlationsGoWithTheirTests();
     void verdictsFollowPAndTheAlphaShown();
@@ -1018,6 +1023,111 @@ void TestProfile::pairsAreNumberedTheSameEverywhere() {
 
 // Whatever the scores, a verdict is p below the alpha the note names, and the p shown lies on the
 // same side of that alpha as written.
+// A block pasted into a correlation: every shape and way of writing it, and every refusal. Three
+// tests unless told: the correlations expected in pairsOf order (1-2, 1-3, 2-3), or the message.
+void TestProfile::pastedMatrices_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QString>("expected"); // the correlations, blank-separated, or the refusal
+    const auto row = [](const char* name, const char* pasted, const char* expected, int tests = 3) {
+        QTest::newRow(name) << QString::fromUtf8(pasted) << tests << QString::fromUtf8(expected);
+    };
+    row("full matrix, tabs", "1\t.52\t.45\n.52\t1\t.60\n.45\t.60\t1", ".52 .45 .60");
+    row("full matrix, blanks and 1.00", "1.00 0.52 0.45\n0.52 1.00 0.60\n0.45 0.60 1.00",
+        "0.52 0.45 0.60");
+    row("lower triangle with the diagonal", "1\n.52 1\n.45 .60 1", ".52 .45 .60");
+    row("lower triangle without it", ".52\n.45 .60", ".52 .45 .60");
+    row("upper triangle with the diagonal", "1 .52 .45\n1 .60\n1", ".52 .45 .60");
+    row("upper triangle without it", ".52 .45\n.60", ".52 .45 .60");
+    row("upper triangle from a spreadsheet, empty cells below", "1\t.52\t.45\n\t1\t.60\n\t\t1",
+        ".52 .45 .60");
+    row("lower triangle, dashes on the diagonal and empty cells after",
+        "-\t\t\n.52\t\u2013\t\n.45\t.60\t\u2014", ".52 .45 .60");
+    row("names in a first row and column, blanks in the names",
+        "\tBlock Design\tSimilarities\tDigit Span\nBlock Design\t1\t\t\n"
+        "Similarities\t.52\t1\t\nDigit Span\t.45\t.60\t1",
+        ".52 .45 .60");
+    row("names before the numbers, separated by blanks",
+        "Verbal Visual Memory\nVisual Comprehension .52\nWorking Memory .45 .60", ".52 .45 .60");
+    row("a manual's two-digit table", "52\n45 60", ".52 .45 .60");
+    row("two digits with 100 on the diagonal and a negative one", "100\n52 100\n-5 60 100",
+        ".52 -.05 .60");
+    row("a decimal comma with semicolons", "1;0,52;0,45\n0,52;1;0,60\n0,45;0,60;1",
+        "0.52 0.45 0.60");
+    row("a decimal comma with tabs", "0,52\n0,45\t0,60", "0.52 0.45 0.60");
+    row("Windows line ends and blank lines", "\r\n.52\r\n\r\n.45 .60\r\n", ".52 .45 .60");
+    row("two tests: one number with its diagonal", "1 .3\n.3 1", ".3", 2);
+    // Refusals, nothing filled.
+    row("a block of the wrong size", ".52\n.45 .60 .7",
+        "Row 2 of the pasted matrix holds 3 numbers, where a lower triangle without its "
+        "diagonal of 3 tests holds 2");
+    row("too many rows", ".1\n.2\n.3\n.4\n.5",
+        "The pasted matrix has 5 rows of numbers, and the correlations of 3 tests take 3 (a "
+        "full matrix, or a triangle with its diagonal) or 2 (a triangle without it)");
+    row("a row that fits no shape", "1 .5\n.5 1\n.1 .2",
+        "Row 1 of the pasted matrix holds 2 numbers, which fits no matrix of 3 tests: a full "
+        "matrix or a triangle of them starts with 3, 2 or 1");
+    row("a short row in a full matrix", "1 .52 .45\n.52 1\n.45 .60 1",
+        "Row 2 of the pasted matrix holds 2 numbers, where a full matrix of 3 tests holds 3");
+    row("a cell that is no number", ".52\n.45 abc",
+        "Row 3, column 2 of the pasted matrix, \"abc\", is no number");
+    row("a decimal comma between blanks", ".52\n0,45 .60",
+        "Row 3, column 1 of the pasted matrix, \"0,45\", is no number: between blanks a decimal "
+        "comma cannot be told from a separator, so type a point, or separate the numbers by "
+        "tabs or semicolons");
+    row("a dash off the diagonal", ".52\n- .60",
+        "Row 3, column 1 of the pasted matrix, \"-\", is no number");
+    row("a full matrix that is not symmetric", "1 .52 .45\n.54 1 .60\n.45 .60 1",
+        "Row 2, column 1 of the pasted matrix, .54, differs from row 1, column 2, .52: a full "
+        "matrix must be symmetric");
+    row("a diagonal that is not 1", ".9\n.52 1\n.45 .60 1",
+        "Row 1, column 1 of the pasted matrix lies on the diagonal, and must be 1, 100 or a dash");
+    row("a correlation above 1", ".52\n1.45 .60",
+        "Row 3, column 1 of the pasted matrix, 1.45, is no correlation: correlations range from "
+        "-1 to 1");
+    row("three digits are no two-digit table", "52\n45 600",
+        "Row 2, column 1 of the pasted matrix, 52, is no correlation: correlations range from -1 "
+        "to 1");
+    row("names alone", "Verbal Visual\nMemory", "The pasted text holds no numbers");
+}
+
+void TestProfile::pastedMatrices() {
+    QFETCH(QString, pasted);
+    QFETCH(int, tests);
+    QFETCH(QString, expected);
+    const QByteArray bytes = pasted.toUtf8();
+    const auto read =
+        pf::readPastedMatrix(std::string_view(bytes.constData(), bytes.size()), tests);
+    if (const auto* refusal = std::get_if<pf::PasteRefusal>(&read)) {
+        QCOMPARE(QString::fromStdString(refusal->message), expected);
+        return;
+    }
+    QStringList correlations;
+    for (const std::string& text : std::get<std::vector<std::string>>(read)) {
+        correlations.append(QString::fromStdString(text));
+    }
+    QCOMPARE(correlations.join(QLatin1Char(' ')), expected);
+}
+
+// Ctrl+V pastes a block only where the clipboard holds more than one number.
+void TestProfile::severalNumbersMakeABlock_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("block");
+    QTest::newRow("one number") << QStringLiteral(" .85 ") << false;
+    QTest::newRow("one with a decimal comma") << QStringLiteral("0,85") << false;
+    QTest::newRow("a word") << QStringLiteral("Verbal") << false;
+    QTest::newRow("two on a line") << QStringLiteral(".52 .45") << true;
+    QTest::newRow("two on two lines") << QStringLiteral(".52\n.45") << true;
+    QTest::newRow("semicolons") << QStringLiteral("0,52;0,45") << true;
+}
+
+void TestProfile::severalNumbersMakeABlock() {
+    QFETCH(QString, pasted);
+    QFETCH(bool, block);
+    const QByteArray bytes = pasted.toUtf8();
+    QCOMPARE(pf::holdsSeveralNumbers(std::string_view(bytes.constData(), bytes.size())), block);
+}
+
 // A test moved or removed takes its correlations along: each pair of the new order reads the
 // correlation of the same two tests before.
 void TestProfile::correlationsGoWithTheirTests_data() {

@@ -217,6 +217,9 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void opensFromTheToolsMenuAsItStarts();
     void oneWindowAtATime();
     void addingAndRemovingTests();
+    void aMatrixPastedAtOnce_data();
+    void aMatrixPastedAtOnce();
+    void aBlockThatDoesNotFitChangesNothing();
     void removingAndMovingTheTestWithTheCursor_data();
     void removingAndMovingTheTestWithTheCursor();
     void theWorkedExample();
@@ -441,6 +444,90 @@ void TestProfile::addingAndRemovingTests() {
     QTest::mouseClick(window_->AddTestBtn(), Qt::LeftButton);
     QCOMPARE(entry(EntryId::correlation({0, 2}))->text(), QString());
     QCOMPARE(entry(EntryId::name(2))->text(), QStringLiteral("Test 3"));
+}
+
+// Ctrl+V in any correlation entry with a block on the clipboard fills the whole matrix, the
+// worked example's correlations here, and empties the results.
+void TestProfile::aMatrixPastedAtOnce_data() {
+    QTest::addColumn<QString>("pastedInto");
+    QTest::addColumn<bool>("sameForEveryPair");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("said");
+    const auto row = [](const char* name, const char* pastedInto, bool same, const char* block,
+                        const char* said) {
+        QTest::newRow(name) << QString::fromLatin1(pastedInto) << same << QString::fromLatin1(block)
+                            << QString::fromLatin1(said);
+    };
+    row("a lower triangle from a manual, two digits, into the last cell", "CorrelationFld4_5",
+        false, "52\n55 63\n56 45 53\n33 40 35 40", "Pasted the correlations of the 5 tests");
+    row("a spreadsheet's full matrix with names, into the first cell", "CorrelationFld1_2", false,
+        "\tVerbal\tVisual\tFluid\tMemory\tSpeed\n"
+        "Verbal\t1\t.52\t.55\t.56\t.33\n"
+        "Visual\t.52\t1\t.63\t.45\t.40\n"
+        "Fluid\t.55\t.63\t1\t.53\t.35\n"
+        "Memory\t.56\t.45\t.53\t1\t.40\n"
+        "Speed\t.33\t.40\t.35\t.40\t1\n",
+        "Pasted the correlations of the 5 tests");
+    row("into the correlation for every pair: the box unchecked", "CorrelationForEveryPairFld",
+        true, ".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .40",
+        "Pasted the correlations of the 5 tests: Same correlation for every pair is unchecked");
+}
+
+void TestProfile::aMatrixPastedAtOnce() {
+    QFETCH(QString, pastedInto);
+    QFETCH(bool, sameForEveryPair);
+    QFETCH(QString, block);
+    QFETCH(QString, said);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QStringList expected;
+    for (const auto pair : quorvel::profile::pairsOf(5)) {
+        expected.append(entry(EntryId::correlation(pair))->text());
+        entry(EntryId::correlation(pair))->setText(QStringLiteral(".1"));
+    }
+    window_->SameCorrelationBox()->setChecked(sameForEveryPair);
+    entry(EntryId::correlationForEveryPair())->setText(QStringLiteral(".5"));
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->hasResults());
+    guitest::pasteInto(field(pastedInto), block);
+    QStringList shown;
+    for (const auto pair : quorvel::profile::pairsOf(5)) {
+        shown.append(entry(EntryId::correlation(pair))->text());
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(!window_->SameCorrelationBox()->isChecked());
+    QCOMPARE(window_->StatusLine()->text(), said);
+    QVERIFY(!window_->hasResults());
+    QVERIFY(boxes_.takeUnexpected().isEmpty());
+    // Computed from the pasted matrix, the worked example's figures.
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(window_->WholeProfileFld()->text(), workedWholeProfile);
+}
+
+// A block that does not fit is refused with a message naming the row and column, the cursor
+// back in the entry, and nothing changed; a single number pastes into the entry as ever.
+void TestProfile::aBlockThatDoesNotFitChangesNothing() {
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    const QStringList before = snapshot();
+    QLineEdit* cell = entry(EntryId::correlation({1, 2}));
+    QApplication::clipboard()->setText(QStringLiteral("1 .52 .55\n.50 1 .63\n.55 .63 1"));
+    cell->setFocus();
+    QCOMPARE(boxes_.expectingBox([cell] { QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier); }),
+             QStringLiteral("The pasted matrix has 3 rows of numbers, and the correlations of 5 "
+                            "tests take 5 (a full matrix, or a triangle with its diagonal) or 4 "
+                            "(a triangle without it)."));
+    QCOMPARE(snapshot(), before);
+    QTRY_COMPARE(focusedName(), QStringLiteral("CorrelationFld2_3"));
+    QApplication::clipboard()->setText(
+        QStringLiteral(".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .4O"));
+    QCOMPARE(boxes_.expectingBox([cell] { QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier); }),
+             QStringLiteral("Row 5, column 4 of the pasted matrix, \".4O\", is no number."));
+    QCOMPARE(snapshot(), before);
+    cell->clear();
+    guitest::pasteInto(cell, QStringLiteral(".61"));
+    QCOMPARE(cell->text(), QStringLiteral(".61"));
 }
 
 // Ctrl+Delete, Remove Test and Alt+Shift+Up/Down act on the test whose entry has the cursor or
