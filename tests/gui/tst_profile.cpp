@@ -222,6 +222,7 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void aBlockThatDoesNotFitChangesNothing();
     void removingAndMovingTheTestWithTheCursor_data();
     void removingAndMovingTheTestWithTheCursor();
+    void theGridNamesEveryColumnWhole();
     void theWorkedExample();
     void theWorkedExampleAdjustedAt99();
     void oneCorrelationForEveryPair();
@@ -601,6 +602,41 @@ void TestProfile::removingAndMovingTheTestWithTheCursor() {
     QCOMPARE(window_->StatusLine()->text(), said);
     // Moved or removed, the tests the results were computed from are gone.
     QCOMPARE(window_->hasResults(), testRows() == snapshotRows);
+}
+
+// With 12 tests and a battery's usual names the matrix's columns can be told apart: each header
+// shows the whole name (turned upright), and says it in its tip and to a screen reader, as each
+// cell's tip and description name its two tests.
+void TestProfile::theGridNamesEveryColumnWhole() {
+    QVERIFY(openFromMenu());
+    const QStringList names =
+        QStringLiteral("Similarities,Vocabulary,Information,Comprehension,Block Design,"
+                       "Visual Puzzles,Matrix Reasoning,Figure Weights,Digit Span,Picture Span,"
+                       "Coding,Symbol Search")
+            .split(QLatin1Char(','));
+    while (window_->testCount() < 12) {
+        QTest::mouseClick(window_->AddTestBtn(), Qt::LeftButton);
+    }
+    for (int test = 0; test < 12; ++test) {
+        QLineEdit* name = entry(EntryId::name(test));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, names[test]);
+    }
+    for (int test = 0; test < 11; ++test) {
+        const auto* header =
+            window_->findChild<QWidget*>(QStringLiteral("ColumnHeader%1").arg(test + 1));
+        QVERIFY(header);
+        QCOMPARE(header->accessibleName(), names[test]);
+        QCOMPARE(header->toolTip(), names[test]);
+        // Turned upright, the whole name fits the header's height.
+        QVERIFY(header->height() >= header->fontMetrics().horizontalAdvance(names[test]));
+        QVERIFY(header->width() <= entry(EntryId::correlation({0, 1}))->width());
+    }
+    const QLineEdit* cell = entry(EntryId::correlation({6, 7}));
+    QCOMPARE(cell->toolTip(),
+             QStringLiteral("Correlation of Matrix Reasoning with Figure Weights"));
+    QCOMPARE(cell->accessibleDescription(), cell->toolTip());
 }
 
 void TestProfile::theWorkedExample() {
