@@ -169,6 +169,15 @@ std::string nounOf(EntryId entry, const std::vector<std::string>& names) {
     return "correlation for every pair";
 }
 
+std::string otherScaleQuestion(std::string_view typedMean, std::string_view typedSd,
+                               const Scale& battery, std::string_view example) {
+    return "The scores typed are on a scale of mean " + std::string(typedMean) + " and SD " +
+           std::string(typedSd) + ", and the battery is on one of mean " + entryText(battery.mean) +
+           " and SD " + entryText(battery.sd) +
+           ". Kept, each score is read on the battery's scale as it stands: " +
+           std::string(example) + " stays " + std::string(example) + ".";
+}
+
 std::string reliabilityOfOneMessage(std::string_view noun) {
     return "The scores cannot be judged when the " + std::string(noun) + " is 1.00";
 }

@@ -128,6 +128,13 @@ inline constexpr std::string_view notPositiveDefinite =
     "These correlations cannot all hold at once: no group of people could show them";
 } // namespace messages
 
+// The question asked when a battery on another scale is opened over scores already typed,
+// `example` the first of them: "The scores typed are on a scale of mean 100 and SD 15, and the
+// battery is on one of mean 10 and SD 3. Kept, each score is read on the battery's scale as it
+// stands: 112 stays 112."
+std::string otherScaleQuestion(std::string_view typedMean, std::string_view typedSd,
+                               const Scale& battery, std::string_view example);
+
 // A reliability of 1 leaves a score no measurement error, so every critical value would be 0 and
 // every deviation significant: "The scores cannot be judged when the reliability of Verbal is
 // 1.00", in the words the Reliable Change window refuses its reliability of 1 with.

@@ -19,11 +19,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace pf = quorvel::profile;
 
@@ -504,10 +507,46 @@ bool BatteryEntries::open(const QString& path) {
             QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
         return false;
     }
+    if (!scoresTakeTheScaleOf(std::get<pf::Battery>(outcome).scale)) {
+        return false;
+    }
     applyBattery(std::get<pf::Battery>(outcome));
     // The cursor in the first score, the next thing to type.
     firstScore()->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+// Scores typed on another scale than the battery's are never kept silently: the user clears
+// them (the default) or keeps them, read on the battery's scale; false when the user cancels,
+// and the battery is not opened.
+bool BatteryEntries::scoresTakeTheScaleOf(const pf::Scale& battery) {
+    const auto typed = std::find_if(rows_.begin(), rows_.end(), [](const TestRow& row) {
+        return !row.score->text().isEmpty();
+    });
+    const QByteArray mean = scaleMeanFld_->text().toUtf8();
+    const QByteArray sd = scaleSdFld_->text().toUtf8();
+    // A scale that does not read as numbers is another scale.
+    constexpr double unread = std::numeric_limits<double>::quiet_NaN();
+    const pf::Scale scale{quorvel::readNumber(viewOf(mean)).value_or(unread),
+                          quorvel::readNumber(viewOf(sd)).value_or(unread)};
+    if (typed == rows_.end() || scale == battery) {
+        return true;
+    }
+    const QByteArray example = typed->score->text().toUtf8();
+    QMessageBox box(
+        QMessageBox::Question, window_.windowTitle(),
+        fromStd(pf::otherScaleQuestion(viewOf(mean), viewOf(sd), battery, viewOf(example))),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Clear the scores"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Keep the scores"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    backFromDialog();
+    if (answer == QMessageBox::Yes) {
+        clearScores();
+    }
+    return answer != QMessageBox::Cancel;
 }
 
 // Everything but the scores, which stay in their rows.

@@ -123,6 +123,7 @@ class BatteryEntries : public QWidget {
     void chooseScale(int index);
     void matchScaleBox();
     void applyBattery(const quorvel::profile::Battery& battery);
+    bool scoresTakeTheScaleOf(const quorvel::profile::Scale& battery);
     QStringList correlationsReport() const;
     QString lastFolder() const;
     QString askWhereToSave();

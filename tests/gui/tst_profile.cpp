@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -248,6 +249,8 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void copyResultsWithoutResults();
     void f1OpensTheHelp();
     void openingABatteryNeverTakesTheScoresForSlips();
+    void aBatteryOnAnotherScaleAsksAboutTheScores_data();
+    void aBatteryOnAnotherScaleAsksAboutTheScores();
     void aBatterySavedAndOpenedAgain();
     void aBatteryOfTheFirstVersionOpens();
     void aDamagedFileLeavesTheWindowAsItWas_data();
@@ -1251,8 +1254,8 @@ void TestProfile::f1OpensTheHelp() {
     QVERIFY(window_->isVisible());
 }
 
-// A battery holds no scores: opening one on another scale takes the battery and leaves the
-// scores as typed, without a word about them, until Compute judges them on the new scale.
+// A battery holds no scores: opening one on another scale, the scores kept, takes the battery
+// and leaves the scores as typed, until Compute judges them on the new scale.
 void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -1268,7 +1271,9 @@ void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QVERIFY(window_->openBattery(path));
+    bool opened = false;
+    boxes_.expectingBox([&] { opened = window_->openBattery(path); }, QMessageBox::No);
+    QVERIFY(opened);
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
     QCOMPARE(window_->ScaleBox()->currentText(), QStringLiteral("T scores: mean 50, SD 10"));
     QCOMPARE(entry(EntryId::score(0))->text(), QStringLiteral("112"));
@@ -1281,6 +1286,63 @@ void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QCOMPARE(boxes_.pressExpectingBox(window_->ComputeBtn()),
              QStringLiteral("The score on A lies more than 6 SDs from its mean: please check it"));
     QTRY_COMPARE(focusedName(), QStringLiteral("ScoreFld1"));
+}
+
+// Scores typed on one scale, a battery opened on another: the user is asked, "Clear the scores"
+// the default, and never finds the scores kept silently; on the same scale nobody is asked.
+void TestProfile::aBatteryOnAnotherScaleAsksAboutTheScores_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("answer"); // QMessageBox::NoButton: no question
+    QTest::addColumn<QString>("firstScore");
+    QTest::addColumn<QString>("scaleShown");
+    const QString scaled = QStringLiteral("Scaled scores: mean 10, SD 3");
+    const QString index = QStringLiteral("Index scores: mean 100, SD 15");
+    QTest::newRow("cleared, the default") << QStringLiteral("\"mean\": 10, \"sd\": 3")
+                                          << int(QMessageBox::Yes) << QString() << scaled;
+    QTest::newRow("kept: an index of 112 becomes a scaled score of 112")
+        << QStringLiteral("\"mean\": 10, \"sd\": 3") << int(QMessageBox::No)
+        << QStringLiteral("112") << scaled;
+    QTest::newRow("cancelled: the battery is not opened")
+        << QStringLiteral("\"mean\": 10, \"sd\": 3") << int(QMessageBox::Cancel)
+        << QStringLiteral("112") << index;
+    QTest::newRow("the same scale: no question")
+        << QStringLiteral("\"mean\": 100, \"sd\": 15") << int(QMessageBox::NoButton)
+        << QStringLiteral("112") << index;
+}
+
+void TestProfile::aBatteryOnAnotherScaleAsksAboutTheScores() {
+    QFETCH(QString, scale);
+    QFETCH(int, answer);
+    QFETCH(QString, firstScore);
+    QFETCH(QString, scaleShown);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("battery.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"format": "quorvel-battery", "version": 1, "scale": {%1},
+        "tests": [{"name": "A", "reliability": 0.9}, {"name": "B", "reliability": 0.9}],
+        "sameCorrelation": 0.5})")
+                   .arg(scale)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    bool opened = false;
+    if (answer == QMessageBox::NoButton) {
+        opened = window_->openBattery(path);
+    } else {
+        QCOMPARE(boxes_.expectingBox([&] { opened = window_->openBattery(path); },
+                                     static_cast<QMessageBox::StandardButton>(answer)),
+                 QStringLiteral("The scores typed are on a scale of mean 100 and SD 15, and the "
+                                "battery is on one of mean 10 and SD 3. Kept, each score is read "
+                                "on the battery's scale as it stands: 112 stays 112."));
+    }
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(opened, answer != QMessageBox::Cancel);
+    QCOMPARE(window_->testCount(), opened ? 2 : 5);
+    QCOMPARE(entry(EntryId::score(0))->text(), firstScore);
+    QCOMPARE(window_->ScaleBox()->currentText(), scaleShown);
 }
 
 void TestProfile::aBatterySavedAndOpenedAgain() {
@@ -1304,7 +1366,7 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QVERIFY(bytes.contains("\n    \"lowScoresBelowPercentile\": 16\n}"));
 
     // Another battery in the window, then the saved one opened: all of it comes back but the
-    // scores, which stay in their rows.
+    // scores, which stay in their rows when the user keeps them on the battery's scale.
     QTest::mouseClick(window_->RemoveTestBtn(), Qt::LeftButton);
     entry(EntryId::name(0))->setText(QStringLiteral("Other"));
     entry(EntryId::correlation({0, 1}))->setText(QStringLiteral(".1"));
@@ -1312,9 +1374,17 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     Q_EMIT window_->ScaleBox()->activated(2);
     QTest::mouseClick(window_->SameCorrelationBox(), Qt::LeftButton);
     lowScoresBox->setCurrentIndex(0);
-    QCOMPARE(
-        dialogs.answer(window_->OpenBatteryBtn(), folder.filePath(QStringLiteral("worked.json"))),
-        QStringLiteral("Open Battery"));
+    QString dialogTitle;
+    QCOMPARE(boxes_.expectingBox(
+                 [&] {
+                     dialogTitle = dialogs.answer(window_->OpenBatteryBtn(),
+                                                  folder.filePath(QStringLiteral("worked.json")));
+                 },
+                 QMessageBox::No),
+             QStringLiteral("The scores typed are on a scale of mean 50 and SD 10, and the "
+                            "battery is on one of mean 100 and SD 15. Kept, each score is read on "
+                            "the battery's scale as it stands: 112 stays 112."));
+    QCOMPARE(dialogTitle, QStringLiteral("Open Battery"));
     QCOMPARE(window_->testCount(), 5);
     QVERIFY(!window_->SameCorrelationBox()->isChecked());
     QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Verbal"));
