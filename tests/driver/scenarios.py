@@ -922,12 +922,14 @@ def profile(program, start):
     if '"name": "Memory", "reliability": 0.92' not in battery or "112" in battery:
         raise Failure(f"the saved battery is not the window's, or holds a score: {battery}")
 
-    log("a test removed, then the battery opened again: all five tests come back")
+    log("the test with the cursor removed, then the battery opened again: all five tests come back")
     session.key("alt+r")
     session.key("alt+o")
     answer_file_dialog(program, "Open Battery",
                        platform.name_for_dialog(f"{PROFILE_BATTERY}.json"), window)
-    # The cursor is in the first score, which stayed; Escape had emptied the others.
+    # The cursor is in the first score. Alt+R removed the test it was in, Verbal, with its score,
+    # and Escape had emptied the others: each is typed again.
+    session.type(PROFILE_TESTS[0][1], program.platform.type_delay_ms)
     for _, score, _ in PROFILE_TESTS[1:]:
         session.key("Tab", "Tab", "Tab")
         session.type(score, program.platform.type_delay_ms)
