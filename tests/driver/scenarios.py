@@ -758,8 +758,8 @@ PROFILE_REPORT = "\n".join([
     "Correlations\tVerbal\tVisual\tFluid\tMemory", "Visual\t.52", "Fluid\t.55\t.63",
     "Memory\t.56\t.45\t.53", "Speed\t.33\t.40\t.35\t.40", "",
     "Each score against the person's mean (95 %)",
-    "Test\tScore\tInterval of the true score\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn this direction\t"
-    "Reliability of the deviation",
+    "Test\tScore\tInterval of the true score\tDeviation\tCritical value\tp\tVerdict\tFrequency\t"
+    "In this direction\tReliability of the deviation",
     "Verbal\t112.00\t103.06 to 119.02\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313",
     "Visual\t95.00\t86.35 to 104.75\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765",
     "Fluid\t104.00\t96.22 to 111.22\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292",
