@@ -1563,6 +1563,12 @@ void TestProfile::twelveTestsFitTheScreen() {
     QVERIFY(!shown());
     last->setFocus();
     QTRY_VERIFY(shown());
+    // On a laptop's 1366×768 screen less its taskbar, the window fits with its chart at least
+    // 200 pixels high, the names turned over the matrix and all.
+    window_->resize(1366, 728);
+    QTRY_COMPARE(window_->size(), QSize(1366, 728));
+    QTRY_VERIFY2(window_->Chart()->height() >= 200,
+                 qPrintable(QString::number(window_->Chart()->height())));
 }
 
 void TestProfile::whatAssistiveTechnologySees() {
