@@ -2,8 +2,8 @@
 # Builds Quorvel in Release into ./build-bench and prints its figures beside those of a bare
 # Qt Widgets window: start-up time to the first window, peak memory, CPU while idle after a
 # rest, the time per call of the computation behind Compute, the time of the Profile
-# window's Compute with twelve tests, and the time of its count of low scores with 2, 6 and 12
-# tests. Prints figures and the goals they are held against; passes or fails nothing.
+# window's Compute with twelve tests, the time of its count of low scores with 2, 6 and 12
+# tests, and the processor time of a key typed into one of its scores with 2, 6 and 12 tests. Prints figures and the goals they are held against; passes or fails nothing.
 #   scripts/benchmark.sh [RUNS]     start-up runs per program, 21 unless told otherwise
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +29,7 @@ if [[ -z ${QUORVEL_BENCH_ON_DISPLAY:-} ]]; then
   [[ -n "${CI:-}" ]] && strict=ON
   cmake --preset bench -DQUORVEL_WARNINGS_AS_ERRORS="$strict" >/dev/null
   cmake --build --preset bench --target Quorvel bare_window window_bench core_bench profile_bench \
-    lowscores_bench
+    lowscores_bench keystroke_bench
   exec env QUORVEL_BENCH_ON_DISPLAY=1 /usr/bin/python3 tests/driver/xsession.py \
     --screen 1920x1200x24 -- "$0" "$runs"
 fi
@@ -55,6 +55,7 @@ refused=$(awk '$1 == "refused" { print $2 }' <<<"$core_figures")
 profile_figures=$("$bin/profile_bench" "$profile_computes")
 us_per_compute=$(awk '$1 == "us_per_compute" { print $2 }' <<<"$profile_figures")
 lowscores_figures=$("$bin/lowscores_bench")
+keystroke_figures=$(QT_QPA_PLATFORM=offscreen "$bin/keystroke_bench" 2>/dev/null)
 
 echo
 echo "Quorvel $(git describe --always --dirty 2>/dev/null || echo '(no git)'), Release build, $(nproc) cores," \
@@ -83,3 +84,15 @@ awk -v goal=250 '
     printf "  (%d draws, processor time of the thread, the best of three; twelve independent tests\n", draws
     printf "   at the 16th percentile, the case with the largest standard error: %s ms)\n", hardest
   }' <<<"$lowscores_figures"
+awk -v goal=5 '
+  $1 == "keys" { keys = $2 }
+  $1 == "tests" {
+    label = "a key in a Profile score, " $2 " tests, ms"
+    printf "%-38s %-20s %-20s %-13s %-14s %s\n", label, $4, "", "", ($2 == 12 ? "< " goal " ms" : ""),
+           ($2 == 12 ? ($4 < goal ? "met" : "MISSED") : "")
+    emptying = emptying " " $2 " tests " $6 " ms;"
+  }
+  END {
+    printf "  (%d keys typed and taken back, processor time, the event loop run after each on the\n", keys
+    printf "   offscreen platform; the key that empties results shown:%s)\n", emptying
+  }' <<<"$keystroke_figures"

@@ -6,6 +6,7 @@
 
 #include <Eigen/Eigenvalues>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,10 @@ std::optional<Refusal> checkRanges(const Battery& battery) {
         if (!within(battery.tests[test].reliability, 0.0, 1.0)) {
             const EntryId entry = EntryId::reliability(test);
             return Refusal{entry, rangeMessage(nounOf(entry, names), "0.00", "1.00")};
+        }
+        if (battery.tests[test].reliability == 1.0) {
+            const EntryId entry = EntryId::reliability(test);
+            return Refusal{entry, reliabilityOfOneMessage(nounOf(entry, names))};
         }
     }
     if (battery.correlationForEveryPair) {
@@ -96,6 +101,16 @@ int pairIndex(TestPair pair, int tests) {
     return pair.first * (2 * tests - pair.first - 1) / 2 + (pair.second - pair.first - 1);
 }
 
+std::vector<int> pairsTakenAlong(const std::vector<int>& from, int tests) {
+    std::vector<int> taken;
+    for (const TestPair pair : pairsOf(static_cast<int>(from.size()))) {
+        const int first = from[static_cast<std::size_t>(pair.first)];
+        const int second = from[static_cast<std::size_t>(pair.second)];
+        taken.push_back(pairIndex({std::min(first, second), std::max(first, second)}, tests));
+    }
+    return taken;
+}
+
 std::vector<TestPair> pairsByRow(int tests) {
     std::vector<TestPair> pairs;
     for (int second = 1; second < tests; ++second) {
@@ -152,6 +167,19 @@ std::string nounOf(EntryId entry, const std::vector<std::string>& names) {
         break;
     }
     return "correlation for every pair";
+}
+
+std::string otherScaleQuestion(std::string_view typedMean, std::string_view typedSd,
+                               const Scale& battery, std::string_view example) {
+    return "The scores typed are on a scale of mean " + std::string(typedMean) + " and SD " +
+           std::string(typedSd) + ", and the battery is on one of mean " + entryText(battery.mean) +
+           " and SD " + entryText(battery.sd) +
+           ". Kept, each score is read on the battery's scale as it stands: " +
+           std::string(example) + " stays " + std::string(example) + ".";
+}
+
+std::string reliabilityOfOneMessage(std::string_view noun) {
+    return "The scores cannot be judged when the " + std::string(noun) + " is 1.00";
 }
 
 std::optional<Refusal> checkBattery(const Battery& battery) {

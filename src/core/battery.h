@@ -45,6 +45,11 @@ int pairIndex(TestPair pair, int tests);
 // in which the correlations are read and checked.
 std::vector<TestPair> pairsByRow(int tests);
 
+// Tests taken from a battery of `tests` in a new order, some perhaps left out: new test i is old
+// test from[i]. For each pair of the new battery, in pairsOf(from.size()) order, where its
+// correlation stands in pairsOf(tests): what a test moved or removed takes along.
+std::vector<int> pairsTakenAlong(const std::vector<int>& from, int tests);
+
 // Which entry of the window a refusal names.
 enum class EntryKind {
     ScaleMean,
@@ -123,6 +128,18 @@ inline constexpr std::string_view notPositiveDefinite =
     "These correlations cannot all hold at once: no group of people could show them";
 } // namespace messages
 
+// The question asked when a battery on another scale is opened over scores already typed,
+// `example` the first of them: "The scores typed are on a scale of mean 100 and SD 15, and the
+// battery is on one of mean 10 and SD 3. Kept, each score is read on the battery's scale as it
+// stands: 112 stays 112."
+std::string otherScaleQuestion(std::string_view typedMean, std::string_view typedSd,
+                               const Scale& battery, std::string_view example);
+
+// A reliability of 1 leaves a score no measurement error, so every critical value would be 0 and
+// every deviation significant: "The scores cannot be judged when the reliability of Verbal is
+// 1.00", in the words the Reliable Change window refuses its reliability of 1 with.
+std::string reliabilityOfOneMessage(std::string_view noun);
+
 // What the correlations of a battery allow, from the eigenvalues of their matrix R (λ for an
 // eigenvalue, λmax the largest; the tolerance of rounding is detail::roundingTolerance):
 enum class CorrelationsKind {
@@ -144,7 +161,7 @@ CorrelationsKind correlationsKind(const Battery& battery);
 // in the order of pairsByRow) in turn; the first that fails is the refusal:
 //   1. a name longer than `longestName` characters, or holding a tab, a line break or another
 //      control character;
-//   2. a reliability outside 0 to 1;
+//   2. a reliability outside 0 to 1, or of 1 (reliabilityOfOneMessage);
 //   3. a correlation outside -1 to 1;
 //   4. an SD of the scale that is not above 0;
 //   5. a mean or SD of the scale beyond the double range;

@@ -321,19 +321,20 @@ enum class HalfWidths { Kept, TooLarge, TooSmall };
 // normal doubles, it is the SD's to blame.
 HalfWidths intervalsOf(const Read& read, Results& results) {
     const double z = twoSidedNormalQuantile(results.options.level);
-    const double scaleSd = read.battery.scale.sd;
+    const Scale& scale = read.battery.scale;
     HalfWidths kept = HalfWidths::Kept;
     for (int test = 0; test < read.battery.testCount(); ++test) {
-        const double score = read.scores[test];
-        const double factor = z * std::sqrt(1.0 - read.battery.tests[test].reliability);
-        const double halfWidth = factor * scaleSd;
+        const double r = read.battery.tests[test].reliability;
+        const double trueScore = scale.mean + r * (read.scores[test] - scale.mean);
+        const double factor = z * std::sqrt(r * (1.0 - r));
+        const double halfWidth = factor * scale.sd;
         if (!std::isfinite(halfWidth)) {
             return HalfWidths::TooLarge;
         }
-        if (!keepsItsDigits(factor, scaleSd)) {
+        if (!keepsItsDigits(factor, scale.sd)) {
             kept = HalfWidths::TooSmall;
         }
-        results.intervals.push_back({score - halfWidth, score + halfWidth});
+        results.intervals.push_back({trueScore - halfWidth, trueScore + halfWidth});
     }
     return kept;
 }
@@ -466,6 +467,8 @@ void formatDeviations(const Results& results, DisplayTexts& texts) {
         EnumArray<DeviationColumn, std::string> row;
         row[DeviationColumn::Test] = displayName(results.battery, test);
         row[DeviationColumn::Score] = units(results.scores[test]);
+        row[DeviationColumn::TrueScoreInterval] =
+            units(results.intervals[test].low) + " to " + units(results.intervals[test].high);
         row[DeviationColumn::Deviation] = units(deviation.value);
         row[DeviationColumn::CriticalValue] = units(deviation.criticalValue);
         row[DeviationColumn::P] = formatPCell(deviation.p, deviation.alpha);
@@ -552,12 +555,12 @@ std::string describeChart(const Results& results, const std::string& verdictNote
         }
     }
     const auto units = [&results](double value) { return formatFixed(value, results.decimals); };
-    return "The " + std::to_string(results.battery.testCount()) + " scores, each with its " +
+    return "The " + std::to_string(results.battery.testCount()) + " scores, each with the " +
            formatLevel(results.options.level) +
-           " confidence interval, against the person's mean of " + units(results.personMean) +
-           " and the scale's mean of " + units(results.battery.scale.mean) +
-           ". Strengths: " + listOf(strengths) + ". Weaknesses: " + listOf(weaknesses) + ". " +
-           verdictNote + ".";
+           " interval of its true score, against the person's mean of " +
+           units(results.personMean) + " and the scale's mean of " +
+           units(results.battery.scale.mean) + ". Strengths: " + listOf(strengths) +
+           ". Weaknesses: " + listOf(weaknesses) + ". " + verdictNote + ".";
 }
 
 } // namespace
@@ -622,6 +625,8 @@ std::string_view headerOf(DeviationColumn column) {
         return "Test";
     case DeviationColumn::Score:
         return "Score";
+    case DeviationColumn::TrueScoreInterval:
+        return "Interval of the true score";
     case DeviationColumn::Deviation:
         return "Deviation";
     case DeviationColumn::CriticalValue:
@@ -685,8 +690,8 @@ DisplayTexts formatResults(const Results& results) {
 }
 
 std::string emptyChartDescription() {
-    return "Empty until Compute; then each score with its confidence interval, against the "
-           "person's mean and the scale's mean, with strengths and weaknesses marked.";
+    return "Empty until Compute; then each score with the interval of its true score, against "
+           "the person's mean and the scale's mean, with strengths and weaknesses marked.";
 }
 
 } // namespace quorvel::profile

@@ -124,7 +124,7 @@ Spread spreadOf(const std::vector<double>& weights, const Battery& battery);
 enum class Verdict { Strength, Weakness, Neither };
 Verdict verdictOf(const Judgement& deviation);
 
-// The range of a score that its standard error of measurement leaves, at the level.
+// A range of the scale, from low to high.
 struct Interval {
     double low;
     double high;
@@ -139,7 +139,10 @@ struct Results {
     double personMean;
     std::vector<Judgement> deviations; // a test each
     std::vector<Judgement> pairs;      // a pair each, in pairsOf order
-    std::vector<Interval> intervals;   // score ± z·SEM, z of the level (never adjusted)
+    // Each score's interval of the true score, as the common test manuals give it: around the
+    // estimated true score M + r(X − M), ± z·SD·√(r(1 − r)), M and SD the scale's, r the test's
+    // reliability, z of the level (never adjusted: it is one score's interval).
+    std::vector<Interval> intervals;
     CorrelationsKind correlations;
     // With invertible correlations only.
     struct Unusualness {
@@ -156,6 +159,7 @@ Outcome<Results, EntryId> computeProfile(const Texts& texts, Options options);
 enum class DeviationColumn {
     Test,
     Score,
+    TrueScoreInterval, // "103.06 to 119.02"
     Deviation,
     CriticalValue,
     P,
@@ -239,6 +243,12 @@ struct DisplayTexts {
     std::string chartDescription;
 };
 DisplayTexts formatResults(const Results& results);
+
+// The last line of the chart's legend, so that a bar crossing the mean line beside a strength
+// or weakness is no contradiction.
+inline constexpr std::string_view chartVerdictNote =
+    "Strengths and weaknesses are judged on each score's deviation from the person's mean, not on "
+    "its bar";
 
 // The chart's words before anything is computed.
 std::string emptyChartDescription();

@@ -30,7 +30,20 @@ void ResultsTable::setFigureColumns(const QList<int>& columns) {
     figureColumns_ = columns;
 }
 
+// The headers fit their sections to the cells once all are in: fitting them after each cell
+// took a measure of the whole column each time, half a second for the 66 pairs of 12 tests.
 void ResultsTable::setRows(const QList<QStringList>& rows) {
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Interactive);
+    }
+    fillRows(rows);
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    }
+    fitToContents();
+}
+
+void ResultsTable::fillRows(const QList<QStringList>& rows) {
     if (rowNames_.isEmpty()) {
         setRowCount(static_cast<int>(rows.size()));
     }
@@ -45,7 +58,6 @@ void ResultsTable::setRows(const QList<QStringList>& rows) {
             setItem(row, column, item);
         }
     }
-    fitToContents();
 }
 
 void ResultsTable::clearCells() {

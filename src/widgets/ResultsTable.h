@@ -41,6 +41,7 @@ class ResultsTable : public QTableWidget {
     QString asTabSeparated(const QString& cornerName = QString()) const;
 
   private:
+    void fillRows(const QList<QStringList>& rows);
     void fitToContents();
 
     QStringList rowNames_;

@@ -6,7 +6,9 @@
 #include "Texts.h"
 #include "ToolWnd.h"
 #include "batteryfile.h"
+#include "matrixpaste.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,11 +19,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace pf = quorvel::profile;
 
@@ -64,6 +69,11 @@ BatteryEntries::BatteryEntries(ToolWnd& window)
     layout->addWidget(makeTests());
     layout->addWidget(makeCorrelations());
     layout->addStretch();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const int test = testOf(now); test >= 0) {
+            lastTest_ = test;
+        }
+    });
 }
 
 // ---- the scale ---------------------------------------------------------------------------------
@@ -226,6 +236,104 @@ void BatteryEntries::showNames() {
 
 QList<QWidget*> BatteryEntries::partsSizedByTests() const {
     return {rowsGrid_->parentWidget(), matrix_};
+}
+
+int BatteryEntries::testOf(const QWidget* entry) const {
+    for (int test = 0; test < testCount(); ++test) {
+        const TestRow& row = rows_[test];
+        if (entry && (entry == row.name || entry == row.score || entry == row.reliability)) {
+            return test;
+        }
+    }
+    return -1;
+}
+
+int BatteryEntries::currentTest() const {
+    return lastTest_ >= 0 && lastTest_ < testCount() ? lastTest_ : testCount() - 1;
+}
+
+// The entries of the first from.size() tests take the texts of the tests `from` names (new test
+// i is old test from[i]), their correlations too; the tests beyond go.
+void BatteryEntries::takeTestsFrom(const std::vector<int>& from) {
+    struct Texts {
+        QString name, score, reliability;
+    };
+    QList<Texts> before;
+    for (const TestRow& row : rows_) {
+        before.append({row.name->text(), row.score->text(), row.reliability->text()});
+    }
+    QStringList cellsBefore;
+    for (const QLineEdit* cell : matrix_->cells()) {
+        cellsBefore.append(cell->text());
+    }
+    const std::vector<int> taken = pf::pairsTakenAlong(from, testCount());
+    const int tests = static_cast<int>(from.size());
+    if (tests < testCount()) {
+        setTestCount(tests);
+    }
+    for (int test = 0; test < tests; ++test) {
+        const Texts& texts = before[from[static_cast<std::size_t>(test)]];
+        rows_[test].name->setText(texts.name);
+        rows_[test].name->setCursorPosition(0);
+        rows_[test].score->setText(texts.score);
+        rows_[test].reliability->setText(texts.reliability);
+    }
+    const std::vector<TestPair> pairs = pf::pairsOf(tests);
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        matrix_->cell(pairs[index])->setText(cellsBefore[taken[index]]);
+    }
+}
+
+bool BatteryEntries::isCorrelationEntry(const QObject* object) const {
+    const auto& cells = matrix_->cells();
+    return object == correlationForEveryPairFld_ ||
+           std::find(cells.begin(), cells.end(), object) != cells.end();
+}
+
+QString BatteryEntries::pasteMatrix(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const auto read = pf::readPastedMatrix(viewOf(bytes), testCount());
+    if (const auto* refusal = std::get_if<pf::PasteRefusal>(&read)) {
+        return fromStd(refusal->message) + QLatin1Char('.');
+    }
+    sameCorrelationBox_->setChecked(false);
+    const auto& correlations = std::get<std::vector<std::string>>(read);
+    const std::vector<TestPair> pairs = pf::pairsOf(testCount());
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        matrix_->cell(pairs[index])->setText(QString::fromStdString(correlations[index]));
+    }
+    Q_EMIT resultsOutdated();
+    return QString();
+}
+
+void BatteryEntries::removeTest(int test) {
+    if (testCount() <= pf::fewestTests) {
+        return;
+    }
+    std::vector<int> from;
+    for (int kept = 0; kept < testCount(); ++kept) {
+        if (kept != test) {
+            from.push_back(kept);
+        }
+    }
+    takeTestsFrom(from);
+    lastTest_ = std::min(test, testCount() - 1);
+}
+
+bool BatteryEntries::moveTest(int test, int by) {
+    const int to = test + by;
+    if (to < 0 || to >= testCount()) {
+        return false;
+    }
+    std::vector<int> from;
+    for (int index = 0; index < testCount(); ++index) {
+        from.push_back(index);
+    }
+    std::swap(from[static_cast<std::size_t>(test)], from[static_cast<std::size_t>(to)]);
+    takeTestsFrom(from);
+    lastTest_ = to;
+    Q_EMIT resultsOutdated();
+    return true;
 }
 
 QLineEdit* BatteryEntries::firstScore() const {
@@ -399,10 +507,46 @@ bool BatteryEntries::open(const QString& path) {
             QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
         return false;
     }
+    if (!scoresTakeTheScaleOf(std::get<pf::Battery>(outcome).scale)) {
+        return false;
+    }
     applyBattery(std::get<pf::Battery>(outcome));
     // The cursor in the first score, the next thing to type.
     firstScore()->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+// Scores typed on another scale than the battery's are never kept silently: the user clears
+// them (the default) or keeps them, read on the battery's scale; false when the user cancels,
+// and the battery is not opened.
+bool BatteryEntries::scoresTakeTheScaleOf(const pf::Scale& battery) {
+    const auto typed = std::find_if(rows_.begin(), rows_.end(), [](const TestRow& row) {
+        return !row.score->text().isEmpty();
+    });
+    const QByteArray mean = scaleMeanFld_->text().toUtf8();
+    const QByteArray sd = scaleSdFld_->text().toUtf8();
+    // A scale that does not read as numbers is another scale.
+    constexpr double unread = std::numeric_limits<double>::quiet_NaN();
+    const pf::Scale scale{quorvel::readNumber(viewOf(mean)).value_or(unread),
+                          quorvel::readNumber(viewOf(sd)).value_or(unread)};
+    if (typed == rows_.end() || scale == battery) {
+        return true;
+    }
+    const QByteArray example = typed->score->text().toUtf8();
+    QMessageBox box(
+        QMessageBox::Question, window_.windowTitle(),
+        fromStd(pf::otherScaleQuestion(viewOf(mean), viewOf(sd), battery, viewOf(example))),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Clear the scores"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Keep the scores"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    backFromDialog();
+    if (answer == QMessageBox::Yes) {
+        clearScores();
+    }
+    return answer != QMessageBox::Cancel;
 }
 
 // Everything but the scores, which stay in their rows.

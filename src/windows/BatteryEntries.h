@@ -50,6 +50,21 @@ class BatteryEntries : public QWidget {
     QCheckBox* SameCorrelationBox() const { return sameCorrelationBox_; }
     QLineEdit* firstScore() const;
     QLineEdit* lastName() const;
+    // The test whose name, score or reliability has the cursor or last had it; the last test
+    // when none has.
+    int currentTest() const;
+    // Removes the test, the tests after it moving up with their entries and correlations.
+    void removeTest(int test);
+    // Swaps the test with the one before (by -1) or after (+1), with their entries and
+    // correlations; false, changing nothing, where there is none.
+    bool moveTest(int test, int by);
+    // Whether `object` is an entry of a correlation: a cell of the matrix, or the one for every
+    // pair.
+    bool isCorrelationEntry(const QObject* object) const;
+    // Fills the whole matrix from a block pasted (quorvel::profile::readPastedMatrix), unchecking
+    // "Same correlation for every pair"; or changes nothing and gives the reason. Empty when
+    // filled.
+    QString pasteMatrix(const QString& text);
     // The parts that grow and shrink with the tests.
     QList<QWidget*> partsSizedByTests() const;
 
@@ -101,11 +116,14 @@ class BatteryEntries : public QWidget {
     QWidget* makeCorrelations();
     void addRow();
     void removeRow();
+    void takeTestsFrom(const std::vector<int>& from);
+    int testOf(const QWidget* entry) const;
     void showNames();
     void showCorrelationMode();
     void chooseScale(int index);
     void matchScaleBox();
     void applyBattery(const quorvel::profile::Battery& battery);
+    bool scoresTakeTheScaleOf(const quorvel::profile::Scale& battery);
     QStringList correlationsReport() const;
     QString lastFolder() const;
     QString askWhereToSave();
@@ -122,4 +140,5 @@ class BatteryEntries : public QWidget {
     QWidget* everyPairRow_ = nullptr;
     CorrelationMatrixEditor* matrix_ = nullptr;
     QString folder_;
+    int lastTest_ = -1; // whose entry last had the cursor
 };

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <cstddef>
 
@@ -18,6 +19,36 @@ using pf::TestPair;
 std::size_t indexOf(TestPair pair, int tests) {
     return static_cast<std::size_t>(pf::pairIndex(pair, tests));
 }
+
+// A test's name over a column of the matrix, turned to read upwards so that the whole name fits
+// over a narrow cell: a name longer than the header's height ends in an ellipsis, whole in the
+// tip and to a screen reader. As high whatever the name, so that typing one never moves the
+// matrix.
+class TurnedName : public QWidget {
+  public:
+    void setName(const QString& name, int width) {
+        setFixedSize(width, longest() + fontMetrics().height() / 2);
+        shown_ = fontMetrics().elidedText(name, Qt::ElideRight, longest());
+        setToolTip(name);
+        setAccessibleName(name);
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = fontMetrics();
+        painter.translate((width() + metrics.ascent() - metrics.descent()) / 2.0, height() - 2.0);
+        painter.rotate(-90);
+        painter.drawText(0, 0, shown_);
+    }
+
+  private:
+    int longest() const { return profilewidths::toShow(this, QStringLiteral("Processing Speed")); }
+
+    QString shown_;
+};
 
 } // namespace
 
@@ -53,20 +84,22 @@ void CorrelationMatrixEditor::keepCellsOf(int tests) {
 
 // A header over each column and beside each row, and a cell for each pair that has none yet.
 void CorrelationMatrixEditor::remakeHeadersAndCells() {
-    qDeleteAll(headers_);
-    headers_.clear();
+    qDeleteAll(columnHeaders_);
+    columnHeaders_.clear();
+    qDeleteAll(rowHeaders_);
+    rowHeaders_.clear();
     for (int test = 0; test + 1 < tests_; ++test) {
-        auto* column = new QLabel;
-        column->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        grid_->addWidget(column, 0, test + 1);
+        auto* column = new TurnedName;
+        column->setObjectName(QStringLiteral("ColumnHeader%1").arg(test + 1));
+        grid_->addWidget(column, 0, test + 1, Qt::AlignBottom);
         column->show();
-        headers_.append(column);
+        columnHeaders_.append(column);
     }
     for (int second = 1; second < tests_; ++second) {
         auto* row = new QLabel;
         grid_->addWidget(row, second, 0);
         row->show();
-        headers_.append(row);
+        rowHeaders_.append(row);
         for (int first = 0; first < second; ++first) {
             QLineEdit*& cell = cells_[indexOf({first, second}, tests_)];
             if (cell) {
@@ -90,22 +123,26 @@ QLineEdit* CorrelationMatrixEditor::makeCell(TestPair pair) {
     return cell;
 }
 
-// The headers are as wide whatever the name, so that typing one never moves the matrix.
+// The headers are as wide and high whatever the name, so that typing one never moves the
+// matrix; a cell's tip and description name its two tests.
 void CorrelationMatrixEditor::showNames(const QStringList& names) {
     const int cellWidth = profilewidths::ofCorrelation(this);
-    for (int index = 0; index < headers_.size(); ++index) {
-        QLabel* header = headers_[index];
-        const bool column = index + 1 < tests_;
-        const int test = column ? index : index - (tests_ - 1) + 1;
-        const QString& name = names[test];
-        const int width = column ? cellWidth : profilewidths::ofName(this);
-        header->setText(header->fontMetrics().elidedText(name, Qt::ElideRight, width));
+    for (int test = 0; test < columnHeaders_.size(); ++test) {
+        static_cast<TurnedName*>(columnHeaders_[test])->setName(names[test], cellWidth);
+    }
+    const int rowWidth = profilewidths::ofName(this);
+    for (int index = 0; index < rowHeaders_.size(); ++index) {
+        QLabel* header = rowHeaders_[index];
+        const QString& name = names[index + 1];
+        header->setText(header->fontMetrics().elidedText(name, Qt::ElideRight, rowWidth));
         header->setToolTip(name);
-        header->setFixedWidth(width);
+        header->setFixedWidth(rowWidth);
     }
     for (const TestPair pair : pf::pairsOf(tests_)) {
-        cell(pair)->setToolTip(
-            QStringLiteral("Correlation of %1 with %2").arg(names[pair.first], names[pair.second]));
+        const QString both =
+            QStringLiteral("Correlation of %1 with %2").arg(names[pair.first], names[pair.second]);
+        cell(pair)->setToolTip(both);
+        cell(pair)->setAccessibleDescription(both);
     }
 }
 

@@ -46,5 +46,6 @@ class CorrelationMatrixEditor : public QWidget {
     QGridLayout* grid_ = nullptr;
     int tests_ = 0;
     std::vector<QLineEdit*> cells_;
-    QList<QLabel*> headers_;
+    QList<QWidget*> columnHeaders_; // each a name turned upright, as wide as a cell
+    QList<QLabel*> rowHeaders_;
 };

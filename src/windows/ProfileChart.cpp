@@ -1,6 +1,7 @@
 #include "ProfileChart.h"
 
 #include "DesignSettings.h"
+#include "Texts.h"
 #include "chartaxis.h"
 #include "formatting.h"
 
@@ -128,7 +129,8 @@ QSize ProfileChart::minimumSizeHint() const {
 
 namespace {
 
-// Draws the legend from the top left of `area`, wrapping as its width asks; returns its height.
+// Draws the legend from the top left of `area`, wrapping as its width asks; an item without a
+// mark or line is a note on a line of its own (wrapped within the width). Returns its height.
 int drawLegend(QPainter& painter, const QRect& area, const QList<Legend>& items) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int lineHeight = metrics.height() + 4;
@@ -136,6 +138,15 @@ int drawLegend(QPainter& painter, const QRect& area, const QList<Legend>& items)
     int x = area.left();
     int y = area.top();
     for (const Legend& item : items) {
+        if (!item.marker && item.line == Qt::NoPen) {
+            const QRect note =
+                metrics.boundingRect(area.adjusted(0, 0, 0, 10000), Qt::TextWordWrap, item.text);
+            const int top = x > area.left() ? y + lineHeight : y;
+            painter.setPen(design::navy);
+            painter.drawText(QRect(area.left(), top + 2, area.width(), note.height()),
+                             Qt::TextWordWrap, item.text);
+            return top + note.height() + 4 - area.top();
+        }
         const int width = mark + 4 + metrics.horizontalAdvance(item.text);
         if (x > area.left() && x + width > area.right()) {
             x = area.left();
@@ -163,12 +174,13 @@ QList<Legend> legendOf(const ProfileChart::Profile& profile) {
         {QStringLiteral("strength"), Verdict::Strength, Qt::NoPen, {}},
         {QStringLiteral("weakness"), Verdict::Weakness, Qt::NoPen, {}},
         {QStringLiteral("neither"), Verdict::Neither, Qt::NoPen, {}},
-        {QStringLiteral("%1 % confidence interval").arg(profile.levelPercent), std::nullopt,
+        {QStringLiteral("%1 % interval of the true score").arg(profile.levelPercent), std::nullopt,
          Qt::SolidLine, design::navy},
         {QStringLiteral("person's mean %1").arg(units(profile.personMean)), std::nullopt,
          Qt::SolidLine, strengthColour.darker(150)},
         {QStringLiteral("scale's mean %1").arg(units(profile.scaleMean)), std::nullopt,
          Qt::DashLine, scaleMeanColour},
+        {fromStd(quorvel::profile::chartVerdictNote), std::nullopt, Qt::NoPen, {}},
     };
 }
 

@@ -38,6 +38,7 @@ class ProfileChart : public QWidget {
     void setProfile(const Profile& profile, const QString& description);
     void clear(const QString& description);
     bool isEmpty() const { return !profile_.has_value(); }
+    const std::optional<Profile>& profile() const { return profile_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -37,6 +37,7 @@ QStringList cellsOf(const auto& row) {
 QStringList typicalDeviation() {
     return {QStringLiteral("Processing Speed"),
             QStringLiteral("100.00"),
+            QStringLiteral("100.00 to 100.00"),
             QStringLiteral("-10.00"),
             QStringLiteral("10.00"),
             QStringLiteral("p = .000"),
@@ -114,9 +115,10 @@ QWidget* ProfileResultsView::makeResults() {
     pairsTable_ = new ResultsTable(pairsTitle, headersOf<pf::PairColumn>());
     pairsTable_->setObjectName(QStringLiteral("PairsTable"));
     deviationsTable_->setFigureColumns(
-        {pf::DeviationColumn::Score, pf::DeviationColumn::Deviation,
-         pf::DeviationColumn::CriticalValue, pf::DeviationColumn::P, pf::DeviationColumn::Frequency,
-         pf::DeviationColumn::InThisDirection, pf::DeviationColumn::Reliability});
+        {pf::DeviationColumn::Score, pf::DeviationColumn::TrueScoreInterval,
+         pf::DeviationColumn::Deviation, pf::DeviationColumn::CriticalValue, pf::DeviationColumn::P,
+         pf::DeviationColumn::Frequency, pf::DeviationColumn::InThisDirection,
+         pf::DeviationColumn::Reliability});
     pairsTable_->setFigureColumns({pf::PairColumn::Difference, pf::PairColumn::CriticalDifference,
                                    pf::PairColumn::P, pf::PairColumn::Frequency,
                                    pf::PairColumn::InThisDirection});
@@ -137,6 +139,7 @@ QWidget* ProfileResultsView::makeResults() {
 }
 
 void ProfileResultsView::showResults(const pf::Results& results, const QStringList& testNames) {
+    emptyFor_.reset();
     const pf::DisplayTexts texts = pf::formatResults(results);
     QList<QStringList> deviations;
     for (const auto& row : texts.deviations) {
@@ -174,6 +177,10 @@ void ProfileResultsView::showResults(const pf::Results& results, const QStringLi
 }
 
 void ProfileResultsView::clearResults(int tests) {
+    if (emptyFor_ == tests) {
+        return;
+    }
+    emptyFor_ = tests;
     deviationsTable_->setRows(QList<QStringList>(tests));
     pairsTable_->setRows(QList<QStringList>(pf::pairCount(tests)));
     deviationsNote_->clear();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class LowScoresView;
 class ProfileChart;
 class QLabel;
@@ -29,7 +31,8 @@ class ProfileResultsView : public QWidget {
 
     // The results, the tests called by `testNames`.
     void showResults(const quorvel::profile::Results& results, const QStringList& testNames);
-    // No results, and empty rows for `tests` tests.
+    // No results, and empty rows for `tests` tests. Nothing to do, at once, where they are so
+    // already: every key typed in an entry asks for it.
     void clearResults(int tests);
     bool hasResults() const;
 
@@ -48,4 +51,6 @@ class ProfileResultsView : public QWidget {
     QLabel* pairsNote_ = nullptr;
     ProfileChart* chart_ = nullptr;
     LowScoresView* lowScores_ = nullptr;
+    // The tests the empty rows are for; none while results are shown.
+    std::optional<int> emptyFor_;
 };

@@ -5,19 +5,25 @@
 #include "LowScoresView.h"
 #include "ProfileResultsView.h"
 #include "ResultsTable.h"
+#include "SystemBeep.h"
 #include "Texts.h"
 #include "formatting.h"
+#include "matrixpaste.h"
 #include "quorvel_facts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,6 +65,7 @@ ProfileWnd::ProfileWnd()
     : ToolWnd(QStringLiteral("ProfileWnd"), QString::fromUtf8(quorvel::facts::profileTitle),
               QStringLiteral(":/help/profile.html")) {
     CreateControls();
+    addBatteryKeys();
     entries_->setTestCount(firstTests);
     fitToScreen();
     open(entries_->firstScore());
@@ -187,8 +194,124 @@ void ProfileWnd::AddTestBtn_Action() {
     name->selectAll();
 }
 
+// The test whose entry has the cursor or last had it, or the last test; the cursor, where it
+// was in the test's row, goes to the same entry of the row now in its place.
 void ProfileWnd::RemoveTestBtn_Action() {
-    entries_->setTestCount(testCount() - 1);
+    if (testCount() <= pf::fewestTests) {
+        soundSystemBeep();
+        return;
+    }
+    const int test = entries_->currentTest();
+    const QString name = entries_->testName(test);
+    const EntryId hadCursor = cursorEntryOf(test);
+    entries_->removeTest(test);
+    const int now = std::min(test, testCount() - 1);
+    placeCursor(hadCursor, now);
+    say(QStringLiteral("Removed %1").arg(name));
+}
+
+// Alt+Shift+Up and Down: the test swaps places with the one above or below, the cursor going
+// with it.
+void ProfileWnd::moveCurrentTest(int by) {
+    const int test = entries_->currentTest();
+    const QString name = entries_->testName(test);
+    const EntryId hadCursor = cursorEntryOf(test);
+    if (!entries_->moveTest(test, by)) {
+        soundSystemBeep();
+        say(QStringLiteral("%1 is the %2 test already")
+                .arg(name, by < 0 ? QStringLiteral("first") : QStringLiteral("last")));
+        return;
+    }
+    placeCursor(hadCursor, test + by);
+    say(QStringLiteral("Moved %1 %2, to place %3 of %4")
+            .arg(name, by < 0 ? QStringLiteral("up") : QStringLiteral("down"))
+            .arg(test + by + 1)
+            .arg(testCount()));
+}
+
+// Which entry of the test's row has the cursor: its kind, or a scale's mean (none of a row's)
+// when the cursor is elsewhere.
+ProfileWnd::EntryId ProfileWnd::cursorEntryOf(int test) const {
+    const QWidget* focused = QApplication::focusWidget();
+    for (const EntryId entry :
+         {EntryId::name(test), EntryId::score(test), EntryId::reliability(test)}) {
+        if (focused && focused == entryField(entry)) {
+            return entry;
+        }
+    }
+    return EntryId::scaleMean();
+}
+
+void ProfileWnd::placeCursor(EntryId hadCursor, int test) {
+    if (hadCursor.kind == pf::EntryKind::ScaleMean) {
+        return;
+    }
+    hadCursor.test = test;
+    if (QLineEdit* entry = entryField(hadCursor)) {
+        entry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// Ctrl+Delete removes the current test, Alt+Shift+Up and Down move it: a shortcut of the window
+// where the cursor is in no entry, and the filter on the entries where it is (a text entry takes
+// Ctrl+Delete for itself).
+void ProfileWnd::addBatteryKeys() {
+    const auto add = [this](QKeySequence keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { RemoveTestBtn_Action(); });
+    add(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), [this] { moveCurrentTest(-1); });
+    add(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), [this] { moveCurrentTest(+1); });
+}
+
+bool ProfileWnd::batteryKey(const QKeyEvent& key) {
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+        RemoveTestBtn_Action();
+        return true;
+    }
+    if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
+        modifiers == (Qt::AltModifier | Qt::ShiftModifier)) {
+        moveCurrentTest(key.key() == Qt::Key_Up ? -1 : +1);
+        return true;
+    }
+    return false;
+}
+
+bool ProfileWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (batteryKey(key) || (key.matches(QKeySequence::Paste) &&
+                                entries_->isCorrelationEntry(watched) && pasteMatrix())) {
+            return true;
+        }
+    }
+    return ToolWnd::eventFilter(watched, event);
+}
+
+// Ctrl+V in a correlation with more than one number on the clipboard fills the whole matrix, or
+// refuses the block and changes nothing; false, leaving the key to the entry, for a single number.
+bool ProfileWnd::pasteMatrix() {
+    const QString text = QApplication::clipboard()->text();
+    const QByteArray bytes = text.toUtf8();
+    if (!pf::holdsSeveralNumbers(viewOf(bytes))) {
+        return false;
+    }
+    const bool wasSame = SameCorrelationBox()->isChecked();
+    QWidget* pastedInto = QApplication::focusWidget();
+    const QString refusal = entries_->pasteMatrix(text);
+    if (!refusal.isEmpty()) {
+        refuseAt(pastedInto, refusal);
+        return true;
+    }
+    if (pastedInto == entryField(EntryId::correlationForEveryPair())) { // hidden now
+        entryField(EntryId::correlation({0, 1}))->setFocus(Qt::OtherFocusReason);
+    }
+    const QString pasted =
+        QStringLiteral("Pasted the correlations of the %1 tests").arg(testCount());
+    say(wasSame ? pasted + QStringLiteral(": Same correlation for every pair is unchecked")
+                : pasted);
+    return true;
 }
 
 void ProfileWnd::SaveBatteryBtn_Action() {

@@ -12,6 +12,7 @@ class ProfileChart;
 class ProfileResultsView;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class ResultsTable;
@@ -77,12 +78,20 @@ class ProfileWnd : public ToolWnd {
     void clearForNextPerson() override;
     // As many tests as the names of their entries ("NameFld7") say.
     void makeEntriesFor(const QStringList& entryNames) override;
+    // Ctrl+Delete and Alt+Shift+Up/Down in an entry, before the entry takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateControls();
     QWidget* makeOptions();
     QWidget* makeButtons();
     void afterTestCountChanged();
+    void addBatteryKeys();
+    bool batteryKey(const QKeyEvent& key);
+    void moveCurrentTest(int by);
+    bool pasteMatrix();
+    EntryId cursorEntryOf(int test) const;
+    void placeCursor(EntryId hadCursor, int test);
     QList<QWidget*> tabOrder() const;
     QSize room() const;
     void fitToScreen();

@@ -132,6 +132,8 @@ class ToolWnd : public QWidget {
     virtual void makeEntriesFor(const QStringList& entryNames) { Q_UNUSED(entryNames); }
 
     void closeEvent(QCloseEvent* event) override;
+    // Says `message` in the status line, which a screen reader announces; empty hides it.
+    void say(const QString& message);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -145,7 +147,6 @@ class ToolWnd : public QWidget {
     void entryEdited();
     void computeAgain();
     void copyResults();
-    void say(const QString& message);
     void openHelp();
 
     QString helpPage_;

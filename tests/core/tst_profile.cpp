@@ -5,6 +5,7 @@
 #include "CoreTestSupport.h"
 #include "battery.h"
 #include "chartaxis.h"
+#include "matrixpaste.h"
 #include "profile.h"
 #include "reliability.h"
 #include "scoredifference.h"
@@ -262,6 +263,8 @@ class TestProfile : public QObject {
     void contrastSpreads();
     void twoTestsAgreeWithTheCalculatorAndScoreDifference_data();
     void twoTestsAgreeWithTheCalculatorAndScoreDifference();
+    void trueScoreIntervals_data();
+    void trueScoreIntervals();
     void refusalsComeOneAtATimeInOrder_data();
     void refusalsComeOneAtATimeInOrder();
     void noSlipWithinSixSds_data();
@@ -273,6 +276,12 @@ class TestProfile : public QObject {
     void aContrastWithoutSpreadHasNoFrequencyNorReliability();
     void savingABatteryReadsNoScores();
     void pairsAreNumberedTheSameEverywhere();
+    void pastedMatrices_data();
+    void pastedMatrices();
+    void severalNumbersMakeABlock_data();
+    void severalNumbersMakeABlock();
+    void correlationsGoWithTheirTests_data();
+    void correlationsGoWithTheirTests();
     void verdictsFollowPAndTheAlphaShown();
     void formatAlpha_data();
     void formatAlpha();
@@ -309,6 +318,16 @@ void TestProfile::workedExample_data() {
     row("Verbal: above the mean, in this direction", false, dev, 0, D::InThisDirection, "6.3 %");
     row("Verbal: reliability of the deviation", false, dev, 0, D::Reliability, ".8313");
     row("Verbal: score", false, dev, 0, D::Score, "112.00");
+    // Around the estimated true score 100 + .92·12 = 111.04, ± 1.96·15·√(.92·.08) = 7.98.
+    row("Verbal: interval of the true score", false, dev, 0, D::TrueScoreInterval,
+        "103.06 to 119.02");
+    row("Verbal: the interval is one score's, never adjusted", true, dev, 0, D::TrueScoreInterval,
+        "103.06 to 119.02");
+    // Below the scale's mean the estimate rises toward it: 100 − .92·14 = 87.12.
+    row("Memory: interval of the true score", false, dev, 3, D::TrueScoreInterval,
+        "79.14 to 95.10");
+    row("Visual: interval of the true score, a lower reliability", false, dev, 1,
+        D::TrueScoreInterval, "86.35 to 104.75");
     row("Memory: deviation", false, dev, 3, D::Deviation, "-11.60");
     row("Memory: critical value", false, dev, 3, D::CriticalValue, "7.58");
     row("Memory: p", false, dev, 3, D::P, ".003");
@@ -366,13 +385,15 @@ void TestProfile::workedExample_data() {
         "this direction: whose first score exceeds the second by at least this much, or falls "
         "short of it by at least this much for a negative difference");
     row("the chart in words", false, Shown::Chart, 0, 0,
-        "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
-        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "The 5 scores, each with the 95 % interval of its true score, against the person's "
+        "mean of 97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A "
+        "strength "
         "or weakness is a deviation significant at the .05 level, not adjusted for 5 "
         "comparisons.");
     row("the chart in words, adjusted", true, Shown::Chart, 0, 0,
-        "The 5 scores, each with its 95 % confidence interval, against the person's mean of "
-        "97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A strength "
+        "The 5 scores, each with the 95 % interval of its true score, against the person's "
+        "mean of 97.60 and the scale's mean of 100.00. Strengths: Verbal. Weaknesses: Memory. A "
+        "strength "
         "or weakness is a deviation significant at the .01 level: .05 / 5, adjusted for 5 "
         "comparisons.");
 
@@ -596,7 +617,8 @@ void TestProfile::twoTestsAgreeWithTheCalculatorAndScoreDifference_data() {
     row(".9", ".8", "-.6");
     row(".95", ".92", ".65");
     row(".5", ".5", ".8");
-    row("1", "1", "-.99");
+    // A reliability of 1 is refused here (refusalsComeOneAtATimeInOrder): the highest taken.
+    row(".9999", ".9999", "-.99");
     row("0", "0", ".9");
     row(".255", ".495", "-.101");
     row(".711", ".936", "-.156");
@@ -651,6 +673,39 @@ void TestProfile::twoTestsAgreeWithTheCalculatorAndScoreDifference() {
     QCOMPARE(pair.significant, difference.scores->significant);
 }
 
+// The interval of the true score, M + r(X − M) ± z·SD·√(r(1 − r)), at each level and at the
+// ends of the reliabilities; the chart draws these very figures.
+void TestProfile::trueScoreIntervals_data() {
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<int>("test");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("90 %: Verbal of the worked example")
+        << workedExampleEntries << Level::Ninety << 0 << 104.346436 << 117.733564;
+    QTest::newRow("99 %: Memory of the worked example")
+        << workedExampleEntries << Level::NinetyNine << 3 << 76.637925 << 97.602075;
+    // No reliability: the best estimate of the true score is the scale's mean, and no more.
+    QTest::newRow("a reliability of 0: the scale's mean alone")
+        << QByteArray("100|15|A 130 0|B 90 .9|r .5") << Level::NinetyFive << 0 << 100.0 << 100.0;
+    // Half the score's variance true: 10 + .5·6 ± 1.96·3·.5.
+    QTest::newRow("scaled scores, a reliability of .5")
+        << QByteArray("10|3|A 16 .5|B 9 .8|r .5") << Level::NinetyFive << 0 << 10.06005 << 15.93995;
+}
+
+void TestProfile::trueScoreIntervals() {
+    QFETCH(QByteArray, written);
+    QFETCH(Level, level);
+    QFETCH(int, test);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const Outcome outcome = compute(written, level);
+    const auto* results = std::get_if<Results>(&outcome);
+    QVERIFY2(results, qPrintable(describe(outcome)));
+    QVERIFY(std::abs(results->intervals.at(test).low - low) < 1e-5);
+    QVERIFY(std::abs(results->intervals.at(test).high - high) < 1e-5);
+}
+
 void TestProfile::refusalsComeOneAtATimeInOrder_data() {
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<EntryId>("entry");
@@ -690,6 +745,13 @@ void TestProfile::refusalsComeOneAtATimeInOrder_data() {
         "The name of test 1 must be on one line, without tabs");
     row("a reliability above 1", "100|15|A 1 .9|B 2 1.01|r .5", EntryId::reliability(1),
         "Reliability of B must range from 0.00 to 1.00");
+    // A reliability of 1 leaves no measurement error: every critical value would be 0.
+    row("a reliability of 1", "100|15|A 1 .9|B 2 1|r .5", EntryId::reliability(1),
+        "The scores cannot be judged when the reliability of B is 1.00");
+    row("a reliability of 1.00 before correlations out of range", "100|15|A 1 1.00|B 2 .9|r 3",
+        EntryId::reliability(0), "The scores cannot be judged when the reliability of A is 1.00");
+    row("every reliability 1, the first named", "100|15|A 1 1|B 2 1|r .5", EntryId::reliability(0),
+        "The scores cannot be judged when the reliability of A is 1.00");
     row("reliabilities before correlations", "100|15|A 1 .9|B 2 7|r -3", EntryId::reliability(1),
         "Reliability of B must range from 0.00 to 1.00");
     row("a correlation below -1", "100|15|A 1 .9|B 2 .9|r -1.01", correlation(0, 1),
@@ -961,6 +1023,137 @@ void TestProfile::pairsAreNumberedTheSameEverywhere() {
 
 // Whatever the scores, a verdict is p below the alpha the note names, and the p shown lies on the
 // same side of that alpha as written.
+// A block pasted into a correlation: every shape and way of writing it, and every refusal. Three
+// tests unless told: the correlations expected in pairsOf order (1-2, 1-3, 2-3), or the message.
+void TestProfile::pastedMatrices_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QString>("expected"); // the correlations, blank-separated, or the refusal
+    const auto row = [](const char* name, const char* pasted, const char* expected, int tests = 3) {
+        QTest::newRow(name) << QString::fromUtf8(pasted) << tests << QString::fromUtf8(expected);
+    };
+    row("full matrix, tabs", "1\t.52\t.45\n.52\t1\t.60\n.45\t.60\t1", ".52 .45 .60");
+    row("full matrix, blanks and 1.00", "1.00 0.52 0.45\n0.52 1.00 0.60\n0.45 0.60 1.00",
+        "0.52 0.45 0.60");
+    row("lower triangle with the diagonal", "1\n.52 1\n.45 .60 1", ".52 .45 .60");
+    row("lower triangle without it", ".52\n.45 .60", ".52 .45 .60");
+    row("upper triangle with the diagonal", "1 .52 .45\n1 .60\n1", ".52 .45 .60");
+    row("upper triangle without it", ".52 .45\n.60", ".52 .45 .60");
+    row("upper triangle from a spreadsheet, empty cells below", "1\t.52\t.45\n\t1\t.60\n\t\t1",
+        ".52 .45 .60");
+    row("lower triangle, dashes on the diagonal and empty cells after",
+        "-\t\t\n.52\t\u2013\t\n.45\t.60\t\u2014", ".52 .45 .60");
+    row("names in a first row and column, blanks in the names",
+        "\tBlock Design\tSimilarities\tDigit Span\nBlock Design\t1\t\t\n"
+        "Similarities\t.52\t1\t\nDigit Span\t.45\t.60\t1",
+        ".52 .45 .60");
+    row("names before the numbers, separated by blanks",
+        "Verbal Visual Memory\nVisual Comprehension .52\nWorking Memory .45 .60", ".52 .45 .60");
+    row("a manual's two-digit table", "52\n45 60", ".52 .45 .60");
+    row("two digits with 100 on the diagonal and a negative one", "100\n52 100\n-5 60 100",
+        ".52 -.05 .60");
+    row("a decimal comma with semicolons", "1;0,52;0,45\n0,52;1;0,60\n0,45;0,60;1",
+        "0.52 0.45 0.60");
+    row("a decimal comma with tabs", "0,52\n0,45\t0,60", "0.52 0.45 0.60");
+    row("Windows line ends and blank lines", "\r\n.52\r\n\r\n.45 .60\r\n", ".52 .45 .60");
+    row("two tests: one number with its diagonal", "1 .3\n.3 1", ".3", 2);
+    // Refusals, nothing filled.
+    row("a block of the wrong size", ".52\n.45 .60 .7",
+        "Row 2 of the pasted matrix holds 3 numbers, where a lower triangle without its "
+        "diagonal of 3 tests holds 2");
+    row("too many rows", ".1\n.2\n.3\n.4\n.5",
+        "The pasted matrix has 5 rows of numbers, and the correlations of 3 tests take 3 (a "
+        "full matrix, or a triangle with its diagonal) or 2 (a triangle without it)");
+    row("a row that fits no shape", "1 .5\n.5 1\n.1 .2",
+        "Row 1 of the pasted matrix holds 2 numbers, which fits no matrix of 3 tests: a full "
+        "matrix or a triangle of them starts with 3, 2 or 1");
+    row("a short row in a full matrix", "1 .52 .45\n.52 1\n.45 .60 1",
+        "Row 2 of the pasted matrix holds 2 numbers, where a full matrix of 3 tests holds 3");
+    row("a cell that is no number", ".52\n.45 abc",
+        "Row 3, column 2 of the pasted matrix, \"abc\", is no number");
+    row("a decimal comma between blanks", ".52\n0,45 .60",
+        "Row 3, column 1 of the pasted matrix, \"0,45\", is no number: between blanks a decimal "
+        "comma cannot be told from a separator, so type a point, or separate the numbers by "
+        "tabs or semicolons");
+    row("a dash off the diagonal", ".52\n- .60",
+        "Row 3, column 1 of the pasted matrix, \"-\", is no number");
+    row("a full matrix that is not symmetric", "1 .52 .45\n.54 1 .60\n.45 .60 1",
+        "Row 2, column 1 of the pasted matrix, .54, differs from row 1, column 2, .52: a full "
+        "matrix must be symmetric");
+    row("a diagonal that is not 1", ".9\n.52 1\n.45 .60 1",
+        "Row 1, column 1 of the pasted matrix lies on the diagonal, and must be 1, 100 or a dash");
+    row("a correlation above 1", ".52\n1.45 .60",
+        "Row 3, column 1 of the pasted matrix, 1.45, is no correlation: correlations range from "
+        "-1 to 1");
+    row("three digits are no two-digit table", "52\n45 600",
+        "Row 2, column 1 of the pasted matrix, 52, is no correlation: correlations range from -1 "
+        "to 1");
+    row("names alone", "Verbal Visual\nMemory", "The pasted text holds no numbers");
+}
+
+void TestProfile::pastedMatrices() {
+    QFETCH(QString, pasted);
+    QFETCH(int, tests);
+    QFETCH(QString, expected);
+    const QByteArray bytes = pasted.toUtf8();
+    const auto read =
+        pf::readPastedMatrix(std::string_view(bytes.constData(), bytes.size()), tests);
+    if (const auto* refusal = std::get_if<pf::PasteRefusal>(&read)) {
+        QCOMPARE(QString::fromStdString(refusal->message), expected);
+        return;
+    }
+    QStringList correlations;
+    for (const std::string& text : std::get<std::vector<std::string>>(read)) {
+        correlations.append(QString::fromStdString(text));
+    }
+    QCOMPARE(correlations.join(QLatin1Char(' ')), expected);
+}
+
+// Ctrl+V pastes a block only where the clipboard holds more than one number.
+void TestProfile::severalNumbersMakeABlock_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("block");
+    QTest::newRow("one number") << QStringLiteral(" .85 ") << false;
+    QTest::newRow("one with a decimal comma") << QStringLiteral("0,85") << false;
+    QTest::newRow("a word") << QStringLiteral("Verbal") << false;
+    QTest::newRow("two on a line") << QStringLiteral(".52 .45") << true;
+    QTest::newRow("two on two lines") << QStringLiteral(".52\n.45") << true;
+    QTest::newRow("semicolons") << QStringLiteral("0,52;0,45") << true;
+}
+
+void TestProfile::severalNumbersMakeABlock() {
+    QFETCH(QString, pasted);
+    QFETCH(bool, block);
+    const QByteArray bytes = pasted.toUtf8();
+    QCOMPARE(pf::holdsSeveralNumbers(std::string_view(bytes.constData(), bytes.size())), block);
+}
+
+// A test moved or removed takes its correlations along: each pair of the new order reads the
+// correlation of the same two tests before.
+void TestProfile::correlationsGoWithTheirTests_data() {
+    QTest::addColumn<QList<int>>("from");
+    QTest::addColumn<int>("tests");
+    QTest::addColumn<QList<int>>("taken");
+    // Among 4 tests the pairs are 01 02 03 12 13 23, indexed 0 to 5.
+    QTest::newRow("none moved") << QList<int>{0, 1, 2, 3} << 4 << QList<int>{0, 1, 2, 3, 4, 5};
+    QTest::newRow("the third moved up")
+        << QList<int>{0, 2, 1, 3} << 4 << QList<int>{1, 0, 2, 3, 5, 4};
+    QTest::newRow("the first moved down")
+        << QList<int>{1, 0, 2, 3} << 4 << QList<int>{0, 3, 4, 1, 2, 5};
+    QTest::newRow("the second removed") << QList<int>{0, 2, 3} << 4 << QList<int>{1, 2, 5};
+    QTest::newRow("the last removed") << QList<int>{0, 1, 2} << 4 << QList<int>{0, 1, 3};
+    QTest::newRow("the first of three removed") << QList<int>{1, 2} << 3 << QList<int>{2};
+}
+
+void TestProfile::correlationsGoWithTheirTests() {
+    QFETCH(QList<int>, from);
+    QFETCH(int, tests);
+    QFETCH(QList<int>, taken);
+    const std::vector<int> order(from.begin(), from.end());
+    const std::vector<int> pairs = pf::pairsTakenAlong(order, tests);
+    QCOMPARE(QList<int>(pairs.begin(), pairs.end()), taken);
+}
+
 void TestProfile::verdictsFollowPAndTheAlphaShown() {
     for (const bool adjusted : {false, true}) {
         for (const Level level : {Level::Ninety, Level::NinetyFive, Level::NinetyNine}) {

@@ -328,8 +328,9 @@ PROFILE_ENTRIES = (("Verbal", "112", ".92"), ("Visual", "95", ".89"), ("Fluid", 
                    ("Memory", "86", ".92"), ("Speed", "91", ".88"))
 PROFILE_CORRELATIONS = {(1, 2): ".52", (1, 3): ".55", (2, 3): ".63", (1, 4): ".56", (2, 4): ".45",
                         (3, 4): ".53", (1, 5): ".33", (2, 5): ".40", (3, 5): ".35", (4, 5): ".40"}
-DEVIATION_HEADERS = ["Test", "Score", "Deviation", "Critical value", "p", "Verdict", "Frequency",
-                     "In this direction", "Reliability of the deviation"]
+DEVIATION_HEADERS = ["Test", "Score", "Interval of the true score", "Deviation", "Critical value",
+                     "p", "Verdict", "Frequency", "In this direction",
+                     "Reliability of the deviation"]
 # How common the worked example's number of low scores is, below the 5th percentile: a row for
 # each count of at least 1 to 5.
 LOW_SCORE_HEADERS = ["At least", "Low scores", "Low deviations"]
@@ -400,8 +401,13 @@ def use_profile(facts, patience, session):
     deviations = reader.wait_for("the table of deviations", lambda: table_named(
         window, "Each score against the person's mean"))
     expect_equal("the deviations' headers", header_names(deviations), DEVIATION_HEADERS)
-    expect_equal("Verbal's verdict", cell_text(deviations, 0, 5), "strength")
-    expect_equal("Memory's deviation", cell_text(deviations, 3, 2), "-11.60")
+    expect_equal("Verbal's verdict",
+                 cell_text(deviations, 0, DEVIATION_HEADERS.index("Verdict")), "strength")
+    expect_equal("Memory's deviation",
+                 cell_text(deviations, 3, DEVIATION_HEADERS.index("Deviation")), "-11.60")
+    expect_equal("Verbal's interval of the true score",
+                 cell_text(deviations, 0, DEVIATION_HEADERS.index("Interval of the true score")),
+                 "103.06 to 119.02")
     pairs = reader.wait_for("the table of pairs",
                             lambda: table_named(window, "Each pair of scores"))
     expect_equal("the pairs' first header", header_names(pairs)[0], "Pair")

@@ -758,13 +758,13 @@ PROFILE_REPORT = "\n".join([
     "Correlations\tVerbal\tVisual\tFluid\tMemory", "Visual\t.52", "Fluid\t.55\t.63",
     "Memory\t.56\t.45\t.53", "Speed\t.33\t.40\t.35\t.40", "",
     "Each score against the person's mean (95 %)",
-    "Test\tScore\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn this direction\t"
-    "Reliability of the deviation",
-    "Verbal\t112.00\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313",
-    "Visual\t95.00\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765",
-    "Fluid\t104.00\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292",
-    "Memory\t86.00\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347",
-    "Speed\t91.00\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456",
+    "Test\tScore\tInterval of the true score\tDeviation\tCritical value\tp\tVerdict\tFrequency\t"
+    "In this direction\tReliability of the deviation",
+    "Verbal\t112.00\t103.06 to 119.02\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313",
+    "Visual\t95.00\t86.35 to 104.75\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765",
+    "Fluid\t104.00\t96.22 to 111.22\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292",
+    "Memory\t86.00\t79.14 to 95.10\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347",
+    "Speed\t91.00\t82.53 to 101.63\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456",
     "The person's mean: 97.60. A strength or weakness is a deviation significant at the .05 level, "
     "not adjusted for 5 comparisons. Frequency: the share of people whose score lies at least "
     "this far from their own mean, either way; in this direction: at least this far above their "
@@ -922,12 +922,14 @@ def profile(program, start):
     if '"name": "Memory", "reliability": 0.92' not in battery or "112" in battery:
         raise Failure(f"the saved battery is not the window's, or holds a score: {battery}")
 
-    log("a test removed, then the battery opened again: all five tests come back")
+    log("the test with the cursor removed, then the battery opened again: all five tests come back")
     session.key("alt+r")
     session.key("alt+o")
     answer_file_dialog(program, "Open Battery",
                        platform.name_for_dialog(f"{PROFILE_BATTERY}.json"), window)
-    # The cursor is in the first score, which stayed; Escape had emptied the others.
+    # The cursor is in the first score. Alt+R removed the test it was in, Verbal, with its score,
+    # and Escape had emptied the others: each is typed again.
+    session.type(PROFILE_TESTS[0][1], program.platform.type_delay_ms)
     for _, score, _ in PROFILE_TESTS[1:]:
         session.key("Tab", "Tab", "Tab")
         session.type(score, program.platform.type_delay_ms)

@@ -144,7 +144,9 @@ void TestLowScores::theTableFillsInAfterTheOtherResults() {
     fillBattery();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     // The other results are there at once; the table says it is counting, to a screen reader too.
-    QCOMPARE(window_->DeviationsTable()->cellText(3, 5), QStringLiteral("weakness"));
+    QCOMPARE(window_->DeviationsTable()->cellText(
+                 3, static_cast<int>(quorvel::profile::DeviationColumn::Verdict)),
+             QStringLiteral("weakness"));
     QVERIFY(!window_->WholeProfileFld()->text().isEmpty());
     ResultsTable* table = view()->Table();
     QVERIFY(view()->isCounting());

@@ -25,6 +25,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +41,13 @@ using guitest::focusedName;
 using EntryId = ProfileWnd::EntryId;
 
 namespace {
+
+using Column = quorvel::profile::DeviationColumn;
+
+// The column of the table of deviations.
+int dev(Column column) {
+    return static_cast<int>(column);
+}
 
 struct TestEntries {
     const char* name;
@@ -74,13 +83,14 @@ const QString workedReport = QString::fromUtf8(
     "Speed\t.33\t.40\t.35\t.40\n"
     "\n"
     "Each score against the person's mean (95 %)\n"
-    "Test\tScore\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn this direction\t"
+    "Test\tScore\tInterval of the true score\tDeviation\tCritical value\tp\tVerdict\tFrequency\tIn "
+    "this direction\t"
     "Reliability of the deviation\n"
-    "Verbal\t112.00\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313\n"
-    "Visual\t95.00\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765\n"
-    "Fluid\t104.00\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292\n"
-    "Memory\t86.00\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347\n"
-    "Speed\t91.00\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456\n"
+    "Verbal\t112.00\t103.06 to 119.02\t14.40\t7.58\t< .001\tstrength\t12.6 %\t6.3 %\t.8313\n"
+    "Visual\t95.00\t86.35 to 104.75\t-2.60\t8.54\t.551\tneither\t77.8 %\t38.9 %\t.7765\n"
+    "Fluid\t104.00\t96.22 to 111.22\t6.40\t7.23\t.083\tneither\t47.3 %\t23.7 %\t.8292\n"
+    "Memory\t86.00\t79.14 to 95.10\t-11.60\t7.58\t.003\tweakness\t22.2 %\t11.1 %\t.8347\n"
+    "Speed\t91.00\t82.53 to 101.63\t-6.60\t8.84\t.143\tneither\t56.5 %\t28.3 %\t.8456\n"
     "The person's mean: 97.60. A strength or weakness is a deviation significant at the .05 "
     "level, not adjusted for 5 comparisons. Frequency: the share of people whose score lies at "
     "least this far from their own mean, either way; in this direction: at least this far above "
@@ -138,6 +148,12 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void opensFromTheToolsMenuAsItStarts();
     void oneWindowAtATime();
     void addingAndRemovingTests();
+    void aMatrixPastedAtOnce_data();
+    void aMatrixPastedAtOnce();
+    void aBlockThatDoesNotFitChangesNothing();
+    void removingAndMovingTheTestWithTheCursor_data();
+    void removingAndMovingTheTestWithTheCursor();
+    void theGridNamesEveryColumnWhole();
     void theWorkedExample();
     void theWorkedExampleAdjustedAt99();
     void oneCorrelationForEveryPair();
@@ -163,6 +179,8 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void copyResultsWithoutResults();
     void f1OpensTheHelp();
     void openingABatteryNeverTakesTheScoresForSlips();
+    void aBatteryOnAnotherScaleAsksAboutTheScores_data();
+    void aBatteryOnAnotherScaleAsksAboutTheScores();
     void aBatterySavedAndOpenedAgain();
     void aBatteryOfTheFirstVersionOpens();
     void aDamagedFileLeavesTheWindowAsItWas_data();
@@ -179,7 +197,34 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void fillTests(const QList<TestEntries>& tests, const QString& sameCorrelation);
     QString copiedReport();
     QStringList snapshot() const;
+    QStringList testRows() const;
+    QMap<QString, QString> correlationsByNames() const;
 };
+
+// Each test's name, score and reliability, in the window's order.
+QStringList TestProfile::testRows() const {
+    QStringList rows;
+    for (int test = 0; test < window_->testCount(); ++test) {
+        rows.append(entry(EntryId::name(test))->text() + QLatin1Char(' ') +
+                    entry(EntryId::score(test))->text() + QLatin1Char(' ') +
+                    entry(EntryId::reliability(test))->text());
+    }
+    return rows;
+}
+
+// Each correlation under the names of its two tests, the lower name first: what a test moved or
+// removed must leave as it was.
+QMap<QString, QString> TestProfile::correlationsByNames() const {
+    QMap<QString, QString> byNames;
+    for (const quorvel::profile::TestPair pair : quorvel::profile::pairsOf(window_->testCount())) {
+        QStringList names{entry(EntryId::name(pair.first))->text(),
+                          entry(EntryId::name(pair.second))->text()};
+        names.sort();
+        byNames.insert(names.join(QStringLiteral(" with ")),
+                       entry(EntryId::correlation(pair))->text());
+    }
+    return byNames;
+}
 
 void TestProfile::fillWorkedExample() {
     while (window_->testCount() < 5) {
@@ -335,14 +380,208 @@ void TestProfile::addingAndRemovingTests() {
     QCOMPARE(entry(EntryId::name(2))->text(), QStringLiteral("Test 3"));
 }
 
+// Ctrl+V in any correlation entry with a block on the clipboard fills the whole matrix, the
+// worked example's correlations here, and empties the results.
+void TestProfile::aMatrixPastedAtOnce_data() {
+    QTest::addColumn<QString>("pastedInto");
+    QTest::addColumn<bool>("sameForEveryPair");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QString>("said");
+    const auto row = [](const char* name, const char* pastedInto, bool same, const char* block,
+                        const char* said) {
+        QTest::newRow(name) << QString::fromLatin1(pastedInto) << same << QString::fromLatin1(block)
+                            << QString::fromLatin1(said);
+    };
+    row("a lower triangle from a manual, two digits, into the last cell", "CorrelationFld4_5",
+        false, "52\n55 63\n56 45 53\n33 40 35 40", "Pasted the correlations of the 5 tests");
+    row("a spreadsheet's full matrix with names, into the first cell", "CorrelationFld1_2", false,
+        "\tVerbal\tVisual\tFluid\tMemory\tSpeed\n"
+        "Verbal\t1\t.52\t.55\t.56\t.33\n"
+        "Visual\t.52\t1\t.63\t.45\t.40\n"
+        "Fluid\t.55\t.63\t1\t.53\t.35\n"
+        "Memory\t.56\t.45\t.53\t1\t.40\n"
+        "Speed\t.33\t.40\t.35\t.40\t1\n",
+        "Pasted the correlations of the 5 tests");
+    row("into the correlation for every pair: the box unchecked", "CorrelationForEveryPairFld",
+        true, ".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .40",
+        "Pasted the correlations of the 5 tests: Same correlation for every pair is unchecked");
+}
+
+void TestProfile::aMatrixPastedAtOnce() {
+    QFETCH(QString, pastedInto);
+    QFETCH(bool, sameForEveryPair);
+    QFETCH(QString, block);
+    QFETCH(QString, said);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QStringList expected;
+    for (const auto pair : quorvel::profile::pairsOf(5)) {
+        expected.append(entry(EntryId::correlation(pair))->text());
+        entry(EntryId::correlation(pair))->setText(QStringLiteral(".1"));
+    }
+    window_->SameCorrelationBox()->setChecked(sameForEveryPair);
+    entry(EntryId::correlationForEveryPair())->setText(QStringLiteral(".5"));
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->hasResults());
+    guitest::pasteInto(field(pastedInto), block);
+    QStringList shown;
+    for (const auto pair : quorvel::profile::pairsOf(5)) {
+        shown.append(entry(EntryId::correlation(pair))->text());
+    }
+    QCOMPARE(shown, expected);
+    QVERIFY(!window_->SameCorrelationBox()->isChecked());
+    QCOMPARE(window_->StatusLine()->text(), said);
+    QVERIFY(!window_->hasResults());
+    QVERIFY(boxes_.takeUnexpected().isEmpty());
+    // Computed from the pasted matrix, the worked example's figures.
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(window_->WholeProfileFld()->text(), workedWholeProfile);
+}
+
+// A block that does not fit is refused with a message naming the row and column, the cursor
+// back in the entry, and nothing changed; a single number pastes into the entry as ever.
+void TestProfile::aBlockThatDoesNotFitChangesNothing() {
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    const QStringList before = snapshot();
+    QLineEdit* cell = entry(EntryId::correlation({1, 2}));
+    QApplication::clipboard()->setText(QStringLiteral("1 .52 .55\n.50 1 .63\n.55 .63 1"));
+    cell->setFocus();
+    QCOMPARE(boxes_.expectingBox([cell] { QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier); }),
+             QStringLiteral("The pasted matrix has 3 rows of numbers, and the correlations of 5 "
+                            "tests take 5 (a full matrix, or a triangle with its diagonal) or 4 "
+                            "(a triangle without it)."));
+    QCOMPARE(snapshot(), before);
+    QTRY_COMPARE(focusedName(), QStringLiteral("CorrelationFld2_3"));
+    QApplication::clipboard()->setText(
+        QStringLiteral(".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .4O"));
+    QCOMPARE(boxes_.expectingBox([cell] { QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier); }),
+             QStringLiteral("Row 5, column 4 of the pasted matrix, \".4O\", is no number."));
+    QCOMPARE(snapshot(), before);
+    cell->clear();
+    guitest::pasteInto(cell, QStringLiteral(".61"));
+    QCOMPARE(cell->text(), QStringLiteral(".61"));
+}
+
+// Ctrl+Delete, Remove Test and Alt+Shift+Up/Down act on the test whose entry has the cursor or
+// last had it, take its score, reliability and correlations along, keep the cursor in the same
+// entry of the row that now holds it (or takes its place), and say what they did.
+void TestProfile::removingAndMovingTheTestWithTheCursor_data() {
+    QTest::addColumn<QString>("cursorIn");
+    QTest::addColumn<QKeyCombination>("key"); // none: Remove Test clicked
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QString>("cursorAfter");
+    QTest::addColumn<QString>("said");
+    const QKeyCombination ctrlDelete(Qt::ControlModifier, Qt::Key_Delete);
+    const QKeyCombination up(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Up);
+    const QKeyCombination down(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Down);
+    const auto row = [](const char* name, const char* cursorIn, QKeyCombination key,
+                        const char* order, const char* cursorAfter, const char* said) {
+        QTest::newRow(name) << QString::fromLatin1(cursorIn) << key
+                            << QString::fromLatin1(order).split(QLatin1Char(' '))
+                            << QString::fromLatin1(cursorAfter) << QString::fromLatin1(said);
+    };
+    const char* fluidRemoved = "Verbal Visual Memory Speed";
+    row("Ctrl+Delete in Fluid's score, not the entry's own delete of a word", "ScoreFld3",
+        ctrlDelete, fluidRemoved, "ScoreFld3", "Removed Fluid");
+    row("Ctrl+Delete in a name", "NameFld3", ctrlDelete, fluidRemoved, "NameFld3", "Removed Fluid");
+    row("Remove Test after the cursor left Fluid's reliability", "ReliabilityFld3",
+        QKeyCombination(), fluidRemoved, "RemoveTestBtn", "Removed Fluid");
+    row("Ctrl+Delete in the last test: the one before takes the cursor", "ReliabilityFld5",
+        ctrlDelete, "Verbal Visual Fluid Memory", "ReliabilityFld4", "Removed Speed");
+    row("Alt+Shift+Up in Memory's reliability", "ReliabilityFld4", up,
+        "Verbal Visual Memory Fluid Speed", "ReliabilityFld3", "Moved Memory up, to place 3 of 5");
+    row("Alt+Shift+Down in Verbal's name", "NameFld1", down, "Visual Verbal Fluid Memory Speed",
+        "NameFld2", "Moved Verbal down, to place 2 of 5");
+    row("Alt+Shift+Up on the first test: nothing moves", "ScoreFld1", up,
+        "Verbal Visual Fluid Memory Speed", "ScoreFld1", "Verbal is the first test already");
+}
+
+void TestProfile::removingAndMovingTheTestWithTheCursor() {
+    QFETCH(QString, cursorIn);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QStringList, order);
+    QFETCH(QString, cursorAfter);
+    QFETCH(QString, said);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    QMap<QString, QString> rowOf;
+    for (const QString& row : testRows()) {
+        rowOf.insert(row.section(QLatin1Char(' '), 0, 0), row);
+    }
+    const QMap<QString, QString> correlations = correlationsByNames();
+    const QStringList snapshotRows = testRows();
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->hasResults());
+    field(cursorIn)->setFocus();
+    QTRY_COMPARE(focusedName(), cursorIn);
+    if (key.key() == Qt::Key_unknown) {
+        QTest::mouseClick(window_->RemoveTestBtn(), Qt::LeftButton);
+    } else {
+        QTest::keyClick(window_->windowHandle(), key.key(), key.keyboardModifiers());
+    }
+    QStringList expectedRows;
+    for (const QString& name : order) {
+        expectedRows.append(rowOf.value(name));
+    }
+    QCOMPARE(testRows(), expectedRows);
+    const QMap<QString, QString> after = correlationsByNames();
+    QCOMPARE(after.size(), order.size() * (order.size() - 1) / 2);
+    for (auto pair = after.cbegin(); pair != after.cend(); ++pair) {
+        QCOMPARE(pair.value(), correlations.value(pair.key()));
+    }
+    QCOMPARE(focusedName(), cursorAfter);
+    QCOMPARE(window_->StatusLine()->text(), said);
+    // Moved or removed, the tests the results were computed from are gone.
+    QCOMPARE(window_->hasResults(), testRows() == snapshotRows);
+}
+
+// With 12 tests and a battery's usual names the matrix's columns can be told apart: each header
+// shows the whole name (turned upright), and says it in its tip and to a screen reader, as each
+// cell's tip and description name its two tests.
+void TestProfile::theGridNamesEveryColumnWhole() {
+    QVERIFY(openFromMenu());
+    const QStringList names =
+        QStringLiteral("Similarities,Vocabulary,Information,Comprehension,Block Design,"
+                       "Visual Puzzles,Matrix Reasoning,Figure Weights,Digit Span,Picture Span,"
+                       "Coding,Symbol Search")
+            .split(QLatin1Char(','));
+    while (window_->testCount() < 12) {
+        QTest::mouseClick(window_->AddTestBtn(), Qt::LeftButton);
+    }
+    for (int test = 0; test < 12; ++test) {
+        QLineEdit* name = entry(EntryId::name(test));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, names[test]);
+    }
+    for (int test = 0; test < 11; ++test) {
+        const auto* header =
+            window_->findChild<QWidget*>(QStringLiteral("ColumnHeader%1").arg(test + 1));
+        QVERIFY(header);
+        QCOMPARE(header->accessibleName(), names[test]);
+        QCOMPARE(header->toolTip(), names[test]);
+        // Turned upright, the whole name fits the header's height.
+        QVERIFY(header->height() >= header->fontMetrics().horizontalAdvance(names[test]));
+        QVERIFY(header->width() <= entry(EntryId::correlation({0, 1}))->width());
+    }
+    const QLineEdit* cell = entry(EntryId::correlation({6, 7}));
+    QCOMPARE(cell->toolTip(),
+             QStringLiteral("Correlation of Matrix Reasoning with Figure Weights"));
+    QCOMPARE(cell->accessibleDescription(), cell->toolTip());
+}
+
 void TestProfile::theWorkedExample() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     entry(EntryId::score(4))->setFocus();
     QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
     QCOMPARE(window_->DeviationsTable()->rowCount(), 5);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 2), QStringLiteral("14.40"));
-    QCOMPARE(window_->DeviationsTable()->cellText(3, 5), QStringLiteral("weakness"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Deviation)),
+             QStringLiteral("14.40"));
+    QCOMPARE(window_->DeviationsTable()->cellText(3, dev(Column::Verdict)),
+             QStringLiteral("weakness"));
     QCOMPARE(window_->PairsTable()->rowCount(), 10);
     QCOMPARE(window_->PairsTable()->cellText(2, 0), QStringLiteral("Verbal - Memory"));
     QCOMPARE(window_->PairsTable()->cellText(8, 4), QStringLiteral("significant at the .05 level"));
@@ -350,11 +589,23 @@ void TestProfile::theWorkedExample() {
     // Its figures line up on the right, as the tables' do.
     QVERIFY(window_->WholeProfileFld()->alignment() & Qt::AlignRight);
     QVERIFY(!window_->Chart()->isEmpty());
+    // The chart's bars are the table's intervals of the true scores, to the digit.
+    const auto& points = window_->Chart()->profile()->points;
+    QCOMPARE(points.size(), 5);
+    for (int test = 0; test < 5; ++test) {
+        const auto& interval = points[test].interval;
+        QCOMPARE(
+            QStringLiteral("%1 to %2").arg(interval.low, 0, 'f', 2).arg(interval.high, 0, 'f', 2),
+            window_->DeviationsTable()->cellText(test, dev(Column::TrueScoreInterval)));
+    }
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::TrueScoreInterval)),
+             QStringLiteral("103.06 to 119.02"));
     QCOMPARE(window_->Chart()->accessibleDescription(),
-             QStringLiteral("The 5 scores, each with its 95 % confidence interval, against the "
-                            "person's mean of 97.60 and the scale's mean of 100.00. Strengths: "
-                            "Verbal. Weaknesses: Memory. A strength or weakness is a deviation "
-                            "significant at the .05 level, not adjusted for 5 comparisons."));
+             QStringLiteral(
+                 "The 5 scores, each with the 95 % interval of its true score, "
+                 "against the person's mean of 97.60 and the scale's mean of 100.00. Strengths: "
+                 "Verbal. Weaknesses: Memory. A strength or weakness is a deviation "
+                 "significant at the .05 level, not adjusted for 5 comparisons."));
     // Computing changes no entry, and leaves the cursor where it was.
     QCOMPARE(entry(EntryId::score(4))->text(), QStringLiteral("91"));
     QCOMPARE(focusedName(), QStringLiteral("ScoreFld5"));
@@ -370,7 +621,8 @@ void TestProfile::theWorkedExampleAdjustedAt99() {
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     // z for .01 / 5 = .002 is 3.0902, for .01 / 10 = .001 3.2905, times the standard errors
     // 3.8652 (Verbal's deviation) and 15·√(2 − .92 − .92) = 6 (Verbal - Memory).
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), QStringLiteral("11.94"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)),
+             QStringLiteral("11.94"));
     QCOMPARE(window_->PairsTable()->cellText(2, 2), QStringLiteral("19.74"));
     const QLabel* note = nullptr;
     for (const QLabel* label : window_->findChildren<QLabel*>()) {
@@ -430,8 +682,10 @@ void TestProfile::twoTestsAreOneComparison() {
     fillTests({{"A", "12", ".8"}, {"B", "8.1", ".8"}}, QStringLiteral(".5"));
     window_->AdjustBox()->setChecked(true);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 5), QStringLiteral("strength"));
-    QCOMPARE(window_->DeviationsTable()->cellText(1, 5), QStringLiteral("weakness"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Verdict)),
+             QStringLiteral("strength"));
+    QCOMPARE(window_->DeviationsTable()->cellText(1, dev(Column::Verdict)),
+             QStringLiteral("weakness"));
     QCOMPARE(window_->PairsTable()->cellText(0, 3), QStringLiteral(".040"));
     QCOMPARE(window_->PairsTable()->cellText(0, 4), QStringLiteral("significant at the .05 level"));
     const QStringList report = copiedReport().split(QLatin1Char('\n'));
@@ -469,7 +723,8 @@ void TestProfile::singularCorrelationsAreJudgedButNotTheWholeProfile() {
     QVERIFY(window_->PairsTable()->accessibleDescription().endsWith(
         QStringLiteral("No spread: the correlations leave no spread among people in this "
                        "difference (its SD is 0), so how common it is has no value.")));
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 5), QStringLiteral("strength"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Verdict)),
+             QStringLiteral("strength"));
     QVERIFY(!window_->Chart()->isEmpty());
     // The report says it too, and holds the correlations that led to it.
     const QString report = copiedReport();
@@ -513,7 +768,7 @@ void TestProfile::anExtremeScaleNeverHangsTheChart() {
     entry(EntryId::scaleMean())->setText(mean);
     entry(EntryId::scaleSd())->setText(sd);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 2), deviation);
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::Deviation)), deviation);
     QVERIFY(!window_->Chart()->isEmpty());
     // Painted now, whatever the platform's own painting: this returns only once it is done.
     window_->Chart()->resize(window_->Chart()->sizeHint());
@@ -535,6 +790,10 @@ void TestProfile::refusals_data() {
         "ScoreFld4");
     row("a reliability above 1", "ReliabilityFld2", "1.5",
         "Reliability of Visual must range from 0.00 to 1.00", "ReliabilityFld2");
+    row("a reliability of 1: no measurement error", "ReliabilityFld3", "1",
+        "The scores cannot be judged when the reliability of Fluid is 1.00", "ReliabilityFld3");
+    row("a reliability of 1.00", "ReliabilityFld1", "1.00",
+        "The scores cannot be judged when the reliability of Verbal is 1.00", "ReliabilityFld1");
     row("a correlation that is no number", "CorrelationFld2_3", ".",
         "The correlation of Visual with Fluid must be a number", "CorrelationFld2_3");
     row("a correlation below -1", "CorrelationFld1_5", "-1.5",
@@ -642,13 +901,14 @@ void TestProfile::theLevelAndTheAdjustmentComputeAgain() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), QStringLiteral("7.58"));
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)),
+             QStringLiteral("7.58"));
     QWidget* changed = control == QLatin1String("level")
                            ? static_cast<QWidget*>(window_->LevelBox())
                            : static_cast<QWidget*>(window_->AdjustBox());
     changed->setFocus();
     QTest::keyClick(changed, static_cast<Qt::Key>(key));
-    QCOMPARE(window_->DeviationsTable()->cellText(0, 3), verbalCritical);
+    QCOMPARE(window_->DeviationsTable()->cellText(0, dev(Column::CriticalValue)), verbalCritical);
     QCOMPARE(window_->PairsTable()->cellText(8, 4), fluidSpeedVerdict);
     QCOMPARE(window_->WholeProfileFld()->text(), wholeProfile);
     QVERIFY(!window_->Chart()->isEmpty());
@@ -832,8 +1092,8 @@ void TestProfile::theReportSaysTheLevelAndTheAdjustment_data() {
                QStringLiteral("Profile, confidence level 99 %"),
                QStringLiteral("Each score against the person's mean (99 %, adjusted for 5 "
                               "comparisons)"),
-               QStringLiteral(
-                   "Verbal\t112.00\t14.40\t11.94\t< .001\tstrength\t12.6 %\t6.3 %\t.8313"),
+               QStringLiteral("Verbal\t112.00\t100.56 to 121.52\t14.40\t11.94\t< "
+                              ".001\tstrength\t12.6 %\t6.3 %\t.8313"),
                QStringLiteral("Each pair of scores (99 %, adjusted for 10 comparisons)"),
                QStringLiteral("Verbal - Memory\t26.00\t19.74\t< .001\tsignificant at the .001 "
                               "level\t6.5 %\t3.2 %"),
@@ -924,8 +1184,8 @@ void TestProfile::f1OpensTheHelp() {
     QVERIFY(window_->isVisible());
 }
 
-// A battery holds no scores: opening one on another scale takes the battery and leaves the
-// scores as typed, without a word about them, until Compute judges them on the new scale.
+// A battery holds no scores: opening one on another scale, the scores kept, takes the battery
+// and leaves the scores as typed, until Compute judges them on the new scale.
 void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -941,7 +1201,9 @@ void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QVERIFY(openFromMenu());
     fillWorkedExample();
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
-    QVERIFY(window_->openBattery(path));
+    bool opened = false;
+    boxes_.expectingBox([&] { opened = window_->openBattery(path); }, QMessageBox::No);
+    QVERIFY(opened);
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
     QCOMPARE(window_->ScaleBox()->currentText(), QStringLiteral("T scores: mean 50, SD 10"));
     QCOMPARE(entry(EntryId::score(0))->text(), QStringLiteral("112"));
@@ -954,6 +1216,63 @@ void TestProfile::openingABatteryNeverTakesTheScoresForSlips() {
     QCOMPARE(boxes_.pressExpectingBox(window_->ComputeBtn()),
              QStringLiteral("The score on A lies more than 6 SDs from its mean: please check it"));
     QTRY_COMPARE(focusedName(), QStringLiteral("ScoreFld1"));
+}
+
+// Scores typed on one scale, a battery opened on another: the user is asked, "Clear the scores"
+// the default, and never finds the scores kept silently; on the same scale nobody is asked.
+void TestProfile::aBatteryOnAnotherScaleAsksAboutTheScores_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("answer"); // QMessageBox::NoButton: no question
+    QTest::addColumn<QString>("firstScore");
+    QTest::addColumn<QString>("scaleShown");
+    const QString scaled = QStringLiteral("Scaled scores: mean 10, SD 3");
+    const QString index = QStringLiteral("Index scores: mean 100, SD 15");
+    QTest::newRow("cleared, the default") << QStringLiteral("\"mean\": 10, \"sd\": 3")
+                                          << int(QMessageBox::Yes) << QString() << scaled;
+    QTest::newRow("kept: an index of 112 becomes a scaled score of 112")
+        << QStringLiteral("\"mean\": 10, \"sd\": 3") << int(QMessageBox::No)
+        << QStringLiteral("112") << scaled;
+    QTest::newRow("cancelled: the battery is not opened")
+        << QStringLiteral("\"mean\": 10, \"sd\": 3") << int(QMessageBox::Cancel)
+        << QStringLiteral("112") << index;
+    QTest::newRow("the same scale: no question")
+        << QStringLiteral("\"mean\": 100, \"sd\": 15") << int(QMessageBox::NoButton)
+        << QStringLiteral("112") << index;
+}
+
+void TestProfile::aBatteryOnAnotherScaleAsksAboutTheScores() {
+    QFETCH(QString, scale);
+    QFETCH(int, answer);
+    QFETCH(QString, firstScore);
+    QFETCH(QString, scaleShown);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("battery.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"format": "quorvel-battery", "version": 1, "scale": {%1},
+        "tests": [{"name": "A", "reliability": 0.9}, {"name": "B", "reliability": 0.9}],
+        "sameCorrelation": 0.5})")
+                   .arg(scale)
+                   .toUtf8());
+    file.close();
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    bool opened = false;
+    if (answer == QMessageBox::NoButton) {
+        opened = window_->openBattery(path);
+    } else {
+        QCOMPARE(boxes_.expectingBox([&] { opened = window_->openBattery(path); },
+                                     static_cast<QMessageBox::StandardButton>(answer)),
+                 QStringLiteral("The scores typed are on a scale of mean 100 and SD 15, and the "
+                                "battery is on one of mean 10 and SD 3. Kept, each score is read "
+                                "on the battery's scale as it stands: 112 stays 112."));
+    }
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(opened, answer != QMessageBox::Cancel);
+    QCOMPARE(window_->testCount(), opened ? 2 : 5);
+    QCOMPARE(entry(EntryId::score(0))->text(), firstScore);
+    QCOMPARE(window_->ScaleBox()->currentText(), scaleShown);
 }
 
 void TestProfile::aBatterySavedAndOpenedAgain() {
@@ -977,7 +1296,7 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QVERIFY(bytes.contains("\n    \"lowScoresBelowPercentile\": 16\n}"));
 
     // Another battery in the window, then the saved one opened: all of it comes back but the
-    // scores, which stay in their rows.
+    // scores, which stay in their rows when the user keeps them on the battery's scale.
     QTest::mouseClick(window_->RemoveTestBtn(), Qt::LeftButton);
     entry(EntryId::name(0))->setText(QStringLiteral("Other"));
     entry(EntryId::correlation({0, 1}))->setText(QStringLiteral(".1"));
@@ -985,9 +1304,17 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     Q_EMIT window_->ScaleBox()->activated(2);
     QTest::mouseClick(window_->SameCorrelationBox(), Qt::LeftButton);
     lowScoresBox->setCurrentIndex(0);
-    QCOMPARE(
-        dialogs.answer(window_->OpenBatteryBtn(), folder.filePath(QStringLiteral("worked.json"))),
-        QStringLiteral("Open Battery"));
+    QString dialogTitle;
+    QCOMPARE(boxes_.expectingBox(
+                 [&] {
+                     dialogTitle = dialogs.answer(window_->OpenBatteryBtn(),
+                                                  folder.filePath(QStringLiteral("worked.json")));
+                 },
+                 QMessageBox::No),
+             QStringLiteral("The scores typed are on a scale of mean 50 and SD 10, and the "
+                            "battery is on one of mean 100 and SD 15. Kept, each score is read on "
+                            "the battery's scale as it stands: 112 stays 112."));
+    QCOMPARE(dialogTitle, QStringLiteral("Open Battery"));
     QCOMPARE(window_->testCount(), 5);
     QVERIFY(!window_->SameCorrelationBox()->isChecked());
     QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Verbal"));
@@ -1166,6 +1493,12 @@ void TestProfile::twelveTestsFitTheScreen() {
     QVERIFY(!shown());
     last->setFocus();
     QTRY_VERIFY(shown());
+    // On a laptop's 1366×768 screen less its taskbar, the window fits with its chart at least
+    // 200 pixels high, the names turned over the matrix and all.
+    window_->resize(1366, 728);
+    QTRY_COMPARE(window_->size(), QSize(1366, 728));
+    QTRY_VERIFY2(window_->Chart()->height() >= 200,
+                 qPrintable(QString::number(window_->Chart()->height())));
 }
 
 void TestProfile::whatAssistiveTechnologySees() {
@@ -1230,12 +1563,13 @@ void TestProfile::whatAssistiveTechnologySees() {
     QCOMPARE(cells->rowCount(), 5);
     // Qt makes a header cell afresh for each question and leaves it to the asker.
     const QList<QAccessibleInterface*> headers =
-        cells->cellAt(0, 8)->tableCellInterface()->columnHeaderCells();
+        cells->cellAt(0, dev(Column::Reliability))->tableCellInterface()->columnHeaderCells();
     QCOMPARE(headers.size(), 1);
     const QString header = headers.front()->text(QAccessible::Name);
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(headers.front()));
     QCOMPARE(header, QStringLiteral("Reliability of the deviation"));
-    QCOMPARE(cells->cellAt(0, 5)->text(QAccessible::Name), QStringLiteral("strength"));
+    QCOMPARE(cells->cellAt(0, dev(Column::Verdict))->text(QAccessible::Name),
+             QStringLiteral("strength"));
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window_->Chart());
     QCOMPARE(chart->role(), QAccessible::Chart);
     QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("Profile chart"));

@@ -218,6 +218,11 @@ std::optional<pf::Refusal> expectedOutOfBounds(const Reading& read) {
                 EntryId::reliability(test),
                 quorvel::rangeMessage("reliability of " + read.test(test), "0.00", "1.00")};
         }
+        if (value == 1) {
+            return pf::Refusal{EntryId::reliability(test),
+                               "The scores cannot be judged when the reliability of " +
+                                   read.test(test) + " is 1.00"};
+        }
     }
     const auto outside = [](double value) { return !(value >= -1 && value <= 1); };
     if (read.input.same) {
