@@ -948,6 +948,83 @@ def profile(program, start):
     program.expect_exit(0)
 
 
+# A battery of twelve tests: scores and reliabilities typed, and its correlations pasted at once
+# as a manual's lower triangle with names and a diagonal of ones (every correlation .40 to .46,
+# so that the matrix is a possible one).
+TWELVE_TESTS = [(f"Test {test}", str(score), reliability) for test, score, reliability in zip(
+    range(1, 13), (104, 96, 111, 88, 100, 93, 107, 85, 99, 115, 90, 102),
+    (".91", ".88", ".93", ".85", ".90", ".87", ".92", ".84", ".89", ".86", ".80", ".83"))]
+TWELVE_NAMES = ["Similarities", "Vocabulary", "Information", "Comprehension", "Block Design",
+                "Visual Puzzles", "Matrix Reasoning", "Figure Weights", "Digit Span",
+                "Picture Span", "Coding", "Symbol Search"]
+
+
+def twelve_correlation(row, column):
+    return f".{40 + 2 * ((row + column) % 4)}"
+
+
+def twelve_matrix_block():
+    """The matrix as a manual prints it: names, the lower triangle, ones on the diagonal."""
+    rows = ["\t".join(TWELVE_NAMES)]
+    for row, name in enumerate(TWELVE_NAMES):
+        rows.append("\t".join([name, *(twelve_correlation(row, column) for column in range(row)),
+                               "1.00"]))
+    return "\n".join(rows) + "\n"
+
+
+def twelve_report_lines():
+    """The report's battery and correlations, as the window holds them."""
+    lines = ["Test\tScore\tReliability", *("\t".join(test) for test in TWELVE_TESTS), "",
+             "\t".join(["Correlations", *(name for name, _, _ in TWELVE_TESTS[:-1])])]
+    for row in range(1, 12):
+        lines.append("\t".join([TWELVE_TESTS[row][0],
+                                *(twelve_correlation(row, column) for column in range(row))]))
+    return "\n".join(lines) + "\n"
+
+
+@scenario()
+def profile_twelve_tests(program, start):
+    """A battery of twelve tests in daily use: nine tests added, every score and reliability typed
+    at a person's pace with no key lost, the correlation matrix pasted at once from a manual's
+    table, and the battery computed."""
+    program.begin(start())
+    give_way_by_key(program)
+    session, delay = program.session, program.platform.type_delay_ms
+    program.wait_out_the_splash_timer()
+    window = open_profile(program)
+
+    log("nine tests added; the cursor in the twelfth test's name")
+    for test in range(4, 13):
+        # A mnemonic presses its button animated: a second press during the first is lost.
+        session.key("alt+t")
+        copied_at_last(program, f"test {test}'s name", f"Test {test}")
+
+    log("the scores and reliabilities typed, test by test")
+    session.key("alt+m", "Tab", "Tab")
+    for _, score, reliability in TWELVE_TESTS:
+        session.key("Tab")  # past the name, which stays
+        session.type(score, delay)
+        session.key("Tab")
+        session.type(reliability, delay)
+        session.key("Tab")
+    session.key("Tab")  # past "Same correlation for every pair", into the first correlation
+
+    log("the correlation matrix pasted into its first entry, then computed")
+    session.put_on_clipboard(twelve_matrix_block())
+    session.key("ctrl+v", "Return")
+    report = copy_results(program)
+    if twelve_report_lines() not in report:
+        raise Failure(f"the report does not hold the battery as typed and pasted: {report!r}")
+    if "Each score against the person's mean (95 %)" not in report:
+        raise Failure(f"the battery was not computed: {report!r}")
+    program.screenshot("profile-twelve-tests", window)
+    session.expect_bells("typing and pasting the battery", 0)
+
+    close_with_ctrl_w(program, window, "Profile")
+    session.close(program.calculator)
+    program.expect_exit(0)
+
+
 @scenario("linux")
 def profile_screen_reader(program, start):
     """The Profile window as a screen reader finds and uses it, through AT-SPI."""

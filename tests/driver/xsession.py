@@ -274,6 +274,14 @@ class XSession:
             return None
         return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
+    def put_on_clipboard(self, text):
+        """Puts the text on the clipboard, as another program's copy does. xclip stays to serve
+        it, in the background: it must hold none of this process's output."""
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text.encode(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=10)
+        self.wait_until("the clipboard to hold the text", lambda: self.clipboard() == text)
+
     def copy(self, description="the text with the focus", keys=("ctrl+a", "ctrl+c")):
         """Sends the keys and returns what the program then put on the clipboard."""
         since = self.event_count()
