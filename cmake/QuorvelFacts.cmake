@@ -15,6 +15,7 @@ set(QUORVEL_HELP_TITLE "Pellmark Info")
 set(QUORVEL_SCORE_DIFFERENCE_TITLE "Score Difference")
 set(QUORVEL_RELIABLE_CHANGE_TITLE "Reliable Change")
 set(QUORVEL_PROFILE_TITLE "Profile")
+set(QUORVEL_SINGLE_CASE_TITLE "Single Case")
 
 # The pictures the program reads from its folder, each as <name>.png and, at twice the size, as
 # <name>@2x.png. artwork::Picture has an enumerator of each name, in this order.
@@ -90,6 +91,7 @@ function(quorvel_write_facts)
     "${QUORVEL_CALCULATOR_TITLE}" "${QUORVEL_HELP_TITLE}" "${QUORVEL_SCORE_DIFFERENCE_TITLE}"
     "${QUORVEL_RELIABLE_CHANGE_TITLE}"
     "${QUORVEL_PROFILE_TITLE}"
+    "${QUORVEL_SINGLE_CASE_TITLE}"
     "${QUORVEL_STAGE_NAME}"
     "${QUORVEL_COMPANY_DOMAIN}")
   _quorvel_fact_lists()

@@ -12,6 +12,11 @@
 //                            WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol
 //   x11_probe name <id>      prints the window's WM_NAME, which may be empty, and fails when
 //                            the window has none
+//   x11_probe grab <id>|root <x> <y> <width> <height>
+//                            writes that area of the window (or of the whole screen) as one
+//                            grey level from 0 to 255 a pixel, row by row; fails when the area
+//                            is not all inside the window. A tenth of the time a screenshot
+//                            tool takes, which matters to tests that look many times a second
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -181,9 +186,78 @@ int name(Window window) {
     return 0;
 }
 
+// One colour channel of a pixel, scaled to 0..255 whatever the visual's depth.
+unsigned long channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) {
+        ++shift;
+    }
+    const unsigned long maximum = mask >> shift;
+    return ((pixel & mask) >> shift) * 255UL / maximum;
+}
+
+int grab(Window window, int x, int y, unsigned width, unsigned height) {
+    Display* display = openDisplay();
+    XSetErrorHandler(ignoreErrors);
+    XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) {
+        XCloseDisplay(display);
+        std::fprintf(stderr, "x11_probe: the area cannot be read\n");
+        return 1;
+    }
+    std::string grey(static_cast<std::size_t>(width) * height, '\0');
+    for (unsigned row = 0; row < height; ++row) {
+        for (unsigned column = 0; column < width; ++column) {
+            const unsigned long pixel =
+                XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
+            // Luma by Rec. 709, as the screenshot tools compute grey; white stays 255.
+            const unsigned long luma = (2126 * channel(pixel, image->red_mask) +
+                                        7152 * channel(pixel, image->green_mask) +
+                                        722 * channel(pixel, image->blue_mask) + 5000) /
+                                       10000;
+            grey[static_cast<std::size_t>(row) * width + column] = static_cast<char>(luma);
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    return std::fwrite(grey.data(), 1, grey.size(), stdout) == grey.size() ? 0 : 1;
+}
+
+std::optional<int> parseNumber(const char* text, long lowest) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < lowest || value > 100000) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: x11_probe watch | mark <name> | close <window> | name <window>\n");
+    std::fprintf(stderr, "usage: x11_probe watch | mark <name> | close <window> | name <window> |"
+                         " grab <window>|root <x> <y> <width> <height>\n");
     return 2;
+}
+
+int grabArea(char* arguments[]) {
+    std::optional<Window> window;
+    if (std::strcmp(arguments[0], "root") == 0) {
+        Display* display = openDisplay();
+        window = DefaultRootWindow(display);
+        XCloseDisplay(display);
+    } else {
+        window = parseWindow(arguments[0]);
+    }
+    const std::optional<int> x = parseNumber(arguments[1], -100000);
+    const std::optional<int> y = parseNumber(arguments[2], -100000);
+    const std::optional<int> width = parseNumber(arguments[3], 1);
+    const std::optional<int> height = parseNumber(arguments[4], 1);
+    if (!window || !x || !y || !width || !height) {
+        return usage();
+    }
+    return grab(*window, *x, *y, static_cast<unsigned>(*width), static_cast<unsigned>(*height));
 }
 
 } // namespace
@@ -201,6 +275,9 @@ int main(int argc, char* argv[]) {
             return usage();
         }
         return argv[1][0] == 'c' ? close(*window) : name(*window);
+    }
+    if (argc == 7 && std::strcmp(argv[1], "grab") == 0) {
+        return grabArea(argv + 2);
     }
     return usage();
 }

@@ -8,6 +8,7 @@
 #include "Quorvel.h"
 #include "ReliableChangeWnd.h"
 #include "ScoreDifferenceWnd.h"
+#include "SingleCaseWnd.h"
 #include "helpWnd.h"
 
 #include <QLineEdit>
@@ -30,9 +31,11 @@ QWidget* toolWindow(ToolWindow window) {
     case ToolWindow::ReliableChange:
         return implicit::ReliableChangeWnd();
     case ToolWindow::Profile:
+        return implicit::ProfileWnd();
+    case ToolWindow::SingleCase:
         break;
     }
-    return implicit::ProfileWnd();
+    return implicit::SingleCaseWnd();
 }
 
 // The bar's Exit ends the run; its Tools items open their windows.
@@ -82,6 +85,9 @@ namespace implicit {
 }
 ::ProfileWnd* ProfileWnd() {
     return implicitInstance<::ProfileWnd>();
+}
+::SingleCaseWnd* SingleCaseWnd() {
+    return implicitInstance<::SingleCaseWnd>();
 }
 ::ControlWnd* openControlWnd() {
     return openInstance<::ControlWnd>().data();

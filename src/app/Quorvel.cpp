@@ -1,11 +1,15 @@
 #include "Quorvel.h"
 
+#include "AltKeyGuard.h"
+
 #include <QWidget>
 
 Quorvel::Quorvel(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the calculator window's closing, or Exit, ends the run: closing the splash or the
     // help window never does, whatever else is visible.
     setQuitOnLastWindowClosed(false);
+    // In every window, Alt and a letter no enabled control has does nothing and beeps.
+    installEventFilter(new AltKeyGuard(this));
 }
 
 Quorvel* Quorvel::instance() {

@@ -343,6 +343,9 @@ QAction* ControlWnd::ToolsReliableChange() const {
 QAction* ControlWnd::ToolsProfile() const {
     return menuItem("ToolsProfile");
 }
+QAction* ControlWnd::ToolsSingleCase() const {
+    return menuItem("ToolsSingleCase");
+}
 
 void ControlWnd::Event_Close() {
     surroundings_.quit();

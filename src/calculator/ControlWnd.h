@@ -83,6 +83,7 @@ class ControlWnd : public QMainWindow {
     QAction* ToolsScoreDifference() const;
     QAction* ToolsReliableChange() const;
     QAction* ToolsProfile() const;
+    QAction* ToolsSingleCase() const;
 
     // Ends the run.
     void Event_Close();

@@ -6,49 +6,12 @@
 
 #include <Eigen/Eigenvalues>
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace quorvel::profile {
 
 namespace {
-
-// The characters of a UTF-8 text as an entry of the window counts them, in UTF-16 units: one for
-// each lead byte, two for the lead byte of a character beyond U+FFFF.
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0U) != 0x80U) {
-            count += byte >= 0xF0U ? 2 : 1;
-        }
-    }
-    return count;
-}
-
-// C0 controls and DEL, C1 controls (U+0080 to U+009F) and the line and paragraph separators
-// (U+2028, U+2029): whatever would break a line or a tab-separated row.
-bool holdsControlCharacter(std::string_view text) {
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const auto byte = static_cast<unsigned char>(text[index]);
-        const auto next = [&](std::size_t ahead) {
-            return index + ahead < text.size() ? static_cast<unsigned char>(text[index + ahead])
-                                               : 0U;
-        };
-        if (byte < 0x20U || byte == 0x7FU) {
-            return true;
-        }
-        if (byte == 0xC2U && next(1) >= 0x80U && next(1) <= 0x9FU) {
-            return true;
-        }
-        if (byte == 0xE2U && next(1) == 0x80U && (next(2) == 0xA8U || next(2) == 0xA9U)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string testNumber(int test) {
     return "test " + std::to_string(test + 1);
@@ -62,15 +25,8 @@ std::string nameOf(const std::vector<std::string>& names, int test) {
 
 std::optional<Refusal> checkNames(const Battery& battery) {
     for (int test = 0; test < battery.testCount(); ++test) {
-        const std::string& name = battery.tests[test].name;
-        const std::string noun = "name of " + testNumber(test);
-        if (characterCount(name) > longestName) {
-            return Refusal{EntryId::name(test), "The " + noun + " must be at most " +
-                                                    std::to_string(longestName) + " characters"};
-        }
-        if (holdsControlCharacter(name)) {
-            return Refusal{EntryId::name(test),
-                           "The " + noun + " must be on one line, without tabs"};
+        if (const auto fault = nameFault(battery.tests[test].name)) {
+            return Refusal{EntryId::name(test), "The name of " + testNumber(test) + " " + *fault};
         }
     }
     return std::nullopt;
@@ -216,17 +172,6 @@ std::optional<Refusal> checkBattery(const Battery& battery) {
 
 CorrelationsKind correlationsKind(const Battery& battery) {
     return detail::kindOf(detail::eigenvaluesOf(detail::correlationMatrix(battery)));
-}
-
-std::string entryText(double value) {
-    std::array<char, 512> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed);
-    std::string text(buffer.data(), result.ptr);
-    if (text == "-0") {
-        return "0";
-    }
-    return withoutLeadingZero(std::move(text));
 }
 
 namespace detail {

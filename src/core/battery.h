@@ -7,6 +7,8 @@
 // Tests are counted from 0 here; the window and the messages count them from 1. A pair of tests
 // is written with its lower test first.
 
+#include "formatting.h"
+#include "lowscores.h"
 #include "numbers.h"
 #include "refusal.h"
 
@@ -94,6 +96,8 @@ struct Battery {
     // One correlation for every pair, or else each pair's own, in the order of pairsOf.
     std::optional<double> correlationForEveryPair;
     std::vector<double> correlations;
+    // How the window judges a score low with this battery, kept with it in its file.
+    lowscores::Percentile lowScoresBelow = lowscores::firstPercentile;
 
     int testCount() const { return static_cast<int>(tests.size()); }
     double correlation(TestPair pair) const;
@@ -150,9 +154,7 @@ CorrelationsKind correlationsKind(const Battery& battery);
 // The number of tests (2 to 12) and of correlations are the caller's to get right.
 std::optional<Refusal> checkBattery(const Battery& battery);
 
-// A number as an entry shows it when it comes from a file: the shortest text that reads back as
-// the very same double, in fixed notation, without the zero before the point (".92", "-.35",
-// "100", "0").
-std::string entryText(double value);
+// A number as an entry shows it when it comes from a file (formatting.h).
+using quorvel::entryText;
 
 } // namespace quorvel::profile

@@ -65,6 +65,17 @@ std::string withoutLeadingZero(std::string text) {
     return text;
 }
 
+std::string entryText(double value) {
+    std::array<char, 512> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
+    std::string text(buffer.data(), result.ptr);
+    if (text == "-0") {
+        return "0";
+    }
+    return withoutLeadingZero(std::move(text));
+}
+
 std::string formatFixed(double value, int decimals, Halves halves) {
     decimals = std::min(decimals, maxDecimals);
     if (halves == Halves::AwayFromZero && isExactHalf(value, decimals)) {

@@ -23,6 +23,11 @@ std::string formatFixed(double value, int decimals, Halves halves = Halves::Away
 // "1.5").
 std::string withoutLeadingZero(std::string text);
 
+// A number as an entry shows it when it comes from a file: the shortest text that reads back as
+// the very same double, in fixed notation, without the zero before the point (".92", "-.35",
+// "100", "0").
+std::string entryText(double value);
+
 // Four decimals without the zero before the point, as reports write coefficients (".6250",
 // "-1.5000", "1.0000").
 std::string formatCoefficient(double value, Halves halves = Halves::AwayFromZero);

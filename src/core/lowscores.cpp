@@ -39,11 +39,14 @@ struct PercentileRow {
     Percentile percentile;
     std::string_view text;
     double share;
+    int wholeNumber;
 };
 constexpr PercentileRow percentileRows[] = {
-    {Percentile::First, "1st percentile", 0.01},      {Percentile::Second, "2nd percentile", 0.02},
-    {Percentile::Fifth, "5th percentile", 0.05},      {Percentile::Tenth, "10th percentile", 0.10},
-    {Percentile::Sixteenth, "16th percentile", 0.16},
+    {Percentile::First, "1st percentile", 0.01, 1},
+    {Percentile::Second, "2nd percentile", 0.02, 2},
+    {Percentile::Fifth, "5th percentile", 0.05, 5},
+    {Percentile::Tenth, "10th percentile", 0.10, 10},
+    {Percentile::Sixteenth, "16th percentile", 0.16, 16},
 };
 static_assert(rowsFollowEnumeration(percentileRows, &PercentileRow::percentile));
 
@@ -539,6 +542,19 @@ double cutoffOf(Percentile percentile) {
     return boost::math::quantile(Normal(), shareBelow(percentile));
 }
 
+int wholeNumberOf(Percentile percentile) {
+    return percentileRows[indexOf(percentile)].wholeNumber;
+}
+
+std::optional<Percentile> percentileNumbered(double number) {
+    for (const PercentileRow& row : percentileRows) {
+        if (number == row.wholeNumber) {
+            return row.percentile;
+        }
+    }
+    return std::nullopt;
+}
+
 double shareWithAtLeast(const std::vector<double>& shares, int count) {
     return count <= 0 ? 1.0 : shares[static_cast<std::size_t>(count - 1)];
 }
@@ -746,6 +762,30 @@ std::string noteText(Percentile percentile) {
            withThousands(drawCount) +
            " draws, within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, "
            "2007, Neuropsychology, 21, 419–430).";
+}
+
+std::string reportTitle(Percentile percentile) {
+    return std::string(tableTitle) + " (unusually low: below the " +
+           std::string(textOf(percentile)) + ")";
+}
+
+Person personOf(const profile::Battery& battery, std::span<const double> scores) {
+    Person person{battery.testCount(), {}, zScoresOf(scores, battery.scale.mean, battery.scale.sd)};
+    for (const profile::TestPair pair : profile::pairsOf(battery.testCount())) {
+        person.correlations.push_back(battery.correlation(pair));
+    }
+    return person;
+}
+
+Shown describe(const BaseRates& rates, const Person& person, Percentile percentile) {
+    Shown shown{formatRows(rates),
+                formatPersonLine(countLow(person.zScores, person.correlations, percentile), rates),
+                noteText(percentile)};
+    const std::vector<double> spreads = deviationSpreads(person.tests, person.correlations);
+    if (std::find(spreads.begin(), spreads.end(), 0.0) != spreads.end()) {
+        shown.note += " " + std::string(noSpreadNote);
+    }
+    return shown;
 }
 
 } // namespace quorvel::lowscores

@@ -46,6 +46,10 @@
 #include <string_view>
 #include <vector>
 
+namespace quorvel::profile {
+struct Battery;
+} // namespace quorvel::profile
+
 namespace quorvel::lowscores {
 
 // The percentiles below which a score or deviation counts as low.
@@ -58,6 +62,10 @@ std::string_view textOf(Percentile percentile);
 double shareBelow(Percentile percentile);
 // c, the standard normal quantile of that share: -2.3263, -2.0537, -1.6449, -1.2816, -0.9945.
 double cutoffOf(Percentile percentile);
+// The percentile as a whole number, as battery files keep it: 1, 2, 5, 10 or 16; and the
+// percentile such a number names (none for any other number).
+int wholeNumberOf(Percentile percentile);
+std::optional<Percentile> percentileNumbered(double number);
 
 // Draws a computation takes: 500,000 normal vectors, each used twice.
 inline constexpr long drawCount = 1'000'000;
@@ -121,6 +129,39 @@ std::string noteText(Percentile percentile);
 inline constexpr std::string_view noSpreadNote =
     "A deviation that does not vary among people (its SD is 0, as when two tests correlate 1) "
     "is never counted as low.";
+
+// ---- The Profile window's part ----------------------------------------------------------------
+
+// The box that chooses the percentile, the table, and what the table says until it is filled.
+inline constexpr std::string_view percentileLabel = "Unusually low: below the";
+inline constexpr std::string_view tableTitle = "How common is this many";
+inline constexpr std::string_view countingText = "Counting…";
+// Said instead of the person's line where the correlations give no count (none the Profile's
+// checks accept).
+inline constexpr std::string_view notCountedText =
+    "How common this many low scores is cannot be counted for these correlations.";
+// The table's title in a report, naming the percentile: "How common is this many (unusually
+// low: below the 5th percentile)".
+std::string reportTitle(Percentile percentile);
+
+// A person with a battery's scores, as a count takes them: the battery's correlations, one a pair
+// in the order of profile::pairsOf (the one for every pair repeated), and the person's
+// standardized scores on the battery's scale.
+struct Person {
+    int tests = 0;
+    std::vector<double> correlations;
+    std::vector<double> zScores;
+};
+Person personOf(const profile::Battery& battery, std::span<const double> scores);
+
+// What the window shows once the shares are counted: the table's rows, the person's line, and
+// the note under them (noteText, with noSpreadNote where a deviation has no spread).
+struct Shown {
+    std::vector<EnumArray<Column, std::string>> rows;
+    std::string personLine;
+    std::string note;
+};
+Shown describe(const BaseRates& rates, const Person& person, Percentile percentile);
 
 namespace detail {
 

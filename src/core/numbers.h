@@ -14,10 +14,16 @@ inline constexpr std::size_t numberEntryLength = 10;
 // The most characters of a test's name ("Processing Speed Index" and longer).
 inline constexpr std::size_t testNameLength = 40;
 
-// Reads a text that is wholly an optional leading minus and digits with at most one decimal
-// point, with at least one digit (".5", "5.", "-.5"); anything else is no number. A number
-// beyond the double range reads as an infinity, one too small to tell from zero as zero.
+// Reads a text that is, once the blanks around it are dropped (withoutBlanksAround), wholly an
+// optional leading minus and digits with at most one decimal point, with at least one digit
+// (".5", "5.", "-.5", " .85 "); anything else is no number. A number beyond the double range
+// reads as an infinity, one too small to tell from zero as zero.
 std::optional<double> readNumber(std::string_view text);
+
+// The text without the blanks around it: spaces, tabs, line breaks, and the no-break, figure,
+// thin and narrow no-break spaces (U+00A0, U+2007, U+2009, U+202F) that documents set beside
+// figures, as a number copied from a PDF or a spreadsheet's cell brings them.
+std::string_view withoutBlanksAround(std::string_view text);
 
 // The calculator's own reading of its entries: the leading decimal number of a text, after
 // optional blanks and an optional sign, digits with at most one decimal point. Whatever follows
@@ -41,6 +47,12 @@ bool acceptsKeyCode(Characters characters, char32_t code);
 // "The SD of the first test must be greater than 0".
 std::string missingMessage(std::string_view noun);
 std::string notANumberMessage(std::string_view noun);
+// The same for the text `typed` into an entry that takes `characters`, saying how to type a
+// figure written with a comma: "The reliability of the first test must be a number: type it
+// with a point, as 0.85" for "0,85" (the figure itself with a point for its one comma, where
+// that reads as a number), and, in an entry of whole numbers, "...: type it without commas, as
+// 1000" for "1,000".
+std::string notANumberMessage(std::string_view noun, std::string_view typed, Characters characters);
 std::string notPositiveMessage(std::string_view noun);
 std::string tooLargeMessage(std::string_view noun);
 // "The SD of the scale is too small to compute with": figures built from it would fall below the
@@ -58,5 +70,12 @@ bool looksLikeSlip(double score, double mean, double sd);
 std::string slipMessage(std::string_view noun);
 // "SD of the first test must range from 0.00 to 1.00": the noun with a capital first letter.
 std::string rangeMessage(std::string_view noun, std::string_view low, std::string_view high);
+
+// What is wrong with a test's name (UTF-8) for the entry that shows it, as the end of a sentence
+// that begins with the name's noun: more than testNameLength characters as the entry counts them
+// (in UTF-16 units: a character beyond U+FFFF counts twice), "must be at most 40 characters"; a
+// tab, a line break or another control character, "must be on one line, without tabs". Nothing
+// for a name the entry holds as it is.
+std::optional<std::string> nameFault(std::string_view name);
 
 } // namespace quorvel

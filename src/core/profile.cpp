@@ -28,7 +28,8 @@ struct Reader {
         }
         const std::optional<double> value = readNumber(text);
         if (!value) {
-            return Refusal{entry, notANumberMessage(nounOf(entry, names))};
+            return Refusal{entry,
+                           notANumberMessage(nounOf(entry, names), text, charactersOf(entry.kind))};
         }
         return *value;
     }

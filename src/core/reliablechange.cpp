@@ -21,8 +21,8 @@ struct Read {
     bool hasSamples = false;
 };
 
-// Step 1.
-std::variant<Read, Refusal> readEntries(const Texts& texts) {
+// Step 1; the scores only `withScores`.
+std::variant<Read, Refusal> readEntries(const Texts& texts, bool withScores = true) {
     Read read;
     read.hasSampleSize = !texts[Entry::SampleSize].empty();
     read.hasSamples = std::any_of(std::begin(entryFacts), std::end(entryFacts),
@@ -30,6 +30,9 @@ std::variant<Read, Refusal> readEntries(const Texts& texts) {
                                       return facts.ofTheSamples && !texts[facts.entry].empty();
                                   });
     for (const Entry entry : allOf<Entry>()) {
+        if (!withScores && !isTestEntry(entry)) {
+            continue;
+        }
         const bool optional =
             entry == Entry::SampleSize || (factsOf(entry).ofTheSamples && !read.hasSamples);
         if (texts[entry].empty()) {
@@ -40,7 +43,8 @@ std::variant<Read, Refusal> readEntries(const Texts& texts) {
         }
         const std::optional<double> value = readNumber(texts[entry]);
         if (!value) {
-            return refuse(entry, notANumberMessage(nounOf(entry)));
+            return refuse(entry,
+                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
         }
         read.values[entry] = *value;
     }
@@ -393,6 +397,53 @@ std::string classificationText(Classification classification, bool firstPastC) {
         text += messages::alreadyPastC;
     }
     return text;
+}
+
+Outcome<TestFigures, Entry> readTestFigures(const Texts& texts, std::string_view name,
+                                            bool higherIsBetter) {
+    auto read = readEntries(texts, false);
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        return std::move(*refusal);
+    }
+    const Read& entries = std::get<Read>(read);
+    if (auto refusal = checkRanges(entries)) {
+        return std::move(*refusal);
+    }
+    if (auto refusal = checkFinite(entries)) {
+        return std::move(*refusal);
+    }
+    if (entries.hasSamples) {
+        if (auto refusal = checkSampleSides(entries.values, higherIsBetter)) {
+            return std::move(*refusal);
+        }
+    }
+    TestFigures figures{std::string(name), higherIsBetter, {}};
+    for (const Entry entry : allOf<Entry>()) {
+        const bool given = entry == Entry::SampleSize    ? entries.hasSampleSize
+                           : factsOf(entry).ofTheSamples ? entries.hasSamples
+                                                         : isTestEntry(entry);
+        if (given) {
+            figures.values[entry] = entries.values[entry];
+        }
+    }
+    return figures;
+}
+
+// The figures as the entries would show them, read and checked as the entries are.
+std::optional<Refusal> checkTestFigures(const TestFigures& figures) {
+    EnumArray<Entry, std::string> shown;
+    Texts texts;
+    for (const Entry entry : allOf<Entry>()) {
+        if (figures.values[entry]) {
+            shown[entry] = entryText(*figures.values[entry]);
+        }
+        texts[entry] = shown[entry];
+    }
+    const auto read = readTestFigures(texts, figures.name, figures.higherIsBetter);
+    if (const auto* refusal = std::get_if<Refusal>(&read)) {
+        return *refusal;
+    }
+    return std::nullopt;
 }
 
 Outcome<Results, Entry> computeReliableChange(const Texts& texts, Level level,

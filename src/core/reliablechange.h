@@ -208,6 +208,33 @@ struct DisplayTexts {
 // Validates the entries in the order above, then computes.
 Outcome<Results, Entry> computeReliableChange(const Texts& texts, Level level, bool higherIsBetter);
 
+// ---- a test's figures, kept in a file ------------------------------------------------------
+
+// Whether an entry holds a figure of the test, which a file keeps, rather than the person's:
+// every entry but the two scores.
+constexpr bool isTestEntry(Entry entry) {
+    return factsOf(entry).holds != Holds::Score;
+}
+
+// A test as a file keeps it: its name, which way is better, and the figures of its entries
+// (isTestEntry): the size of the retest sample and the four entries of the samples only where
+// they are given. Never a person's scores.
+struct TestFigures {
+    std::string name; // on one line, without blanks around it; empty for none
+    bool higherIsBetter = true;
+    EnumArray<Entry, std::optional<double>> values{};
+
+    friend bool operator==(const TestFigures&, const TestFigures&) = default;
+};
+
+// The test's entries of `texts` (the scores are not read), refused as computeReliableChange
+// refuses them in steps 1 to 4 and 6: what Save Test writes. The name is taken as it is given.
+Outcome<TestFigures, Entry> readTestFigures(const Texts& texts, std::string_view name,
+                                            bool higherIsBetter);
+// The same checks of a test's figures, for one from a file: the first refusal, or none. Values
+// of the scores are not read, and the name is not judged here.
+std::optional<Refusal> checkTestFigures(const TestFigures& figures);
+
 // The expected scores and change indices in the tests' units with Results::decimals, the
 // change indices with two decimals, p as the Score Difference window shows it without its
 // leading "p" (".330", "< .001"), the verdict in words, the range "78.49 to 105.51"; the

@@ -32,7 +32,8 @@ std::variant<Values, Refusal> readEntries(const Texts& texts) {
         }
         const std::optional<double> value = readNumber(texts[entry]);
         if (!value) {
-            return refuse(entry, notANumberMessage(nounOf(entry)));
+            return refuse(entry,
+                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
         }
         values[entry] = *value;
     }
@@ -253,6 +254,42 @@ Outcome<Results, Entry> computeScoreDifference(const Texts& texts, Level level) 
         return std::move(*refusal);
     }
     return computeFigures(values, withScores, level);
+}
+
+Outcome<TestFigures, Entry> readTestFigures(const Texts& texts, std::string_view firstName,
+                                            std::string_view secondName) {
+    Texts withoutScores = texts;
+    withoutScores[Entry::ScoreX] = {};
+    withoutScores[Entry::ScoreY] = {};
+    // The level changes no refusal.
+    const auto outcome = computeScoreDifference(withoutScores, Level::NinetyFive);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+        return *refusal;
+    }
+    TestFigures figures{std::string(firstName), std::string(secondName), {}};
+    for (const Entry entry : allOf<Entry>()) {
+        if (isTestEntry(entry)) {
+            figures.values[entry] = readNumber(texts[entry]).value_or(0.0);
+        }
+    }
+    return figures;
+}
+
+// The figures as the entries would show them, read and checked as the entries are.
+std::optional<Refusal> checkTestFigures(const TestFigures& figures) {
+    EnumArray<Entry, std::string> shown;
+    Texts texts;
+    for (const Entry entry : allOf<Entry>()) {
+        if (isTestEntry(entry)) {
+            shown[entry] = entryText(figures.values[entry]);
+        }
+        texts[entry] = shown[entry];
+    }
+    const auto read = readTestFigures(texts, figures.firstName, figures.secondName);
+    if (const auto* refusal = std::get_if<Refusal>(&read)) {
+        return *refusal;
+    }
+    return std::nullopt;
 }
 
 std::string formatInterval(const std::optional<Interval>& interval, int decimals) {

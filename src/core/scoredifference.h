@@ -126,6 +126,33 @@ std::optional<Interval> trueDifferenceInterval(double reliability, double sdOfDi
 // lies from 0, as the interval does.
 Outcome<Results, Entry> computeScoreDifference(const Texts& texts, Level level);
 
+// ---- the tests' figures, kept in a file ---------------------------------------------------
+
+// Whether an entry holds a figure of the tests, which a file keeps, rather than the person's:
+// every entry but the two scores.
+constexpr bool isTestEntry(Entry entry) {
+    return entry != Entry::ScoreX && entry != Entry::ScoreY;
+}
+
+// Two tests as a file keeps them: their names and the figures of their entries (isTestEntry),
+// every one of them. Never a person's scores.
+struct TestFigures {
+    std::string firstName; // on one line, without blanks around it; empty for none
+    std::string secondName;
+    EnumArray<Entry, double> values{}; // the scores' are not used
+
+    friend bool operator==(const TestFigures&, const TestFigures&) = default;
+};
+
+// The tests' entries of `texts` (the scores are not read), refused as computeScoreDifference
+// refuses them without scores: what Save Tests writes, and every pair it writes computes. The
+// names are taken as they are given.
+Outcome<TestFigures, Entry> readTestFigures(const Texts& texts, std::string_view firstName,
+                                            std::string_view secondName);
+// The same checks of two tests' figures, for those from a file: the first refusal, or none. The
+// names are not judged here.
+std::optional<Refusal> checkTestFigures(const TestFigures& figures);
+
 // "-2.58 to 23.25", or the words of messages::noInterval.
 std::string formatInterval(const std::optional<Interval>& interval, int decimals);
 // "29.2 % either way, 14.6 % in this direction".

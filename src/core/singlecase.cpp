@@ -224,7 +224,8 @@ std::variant<Read, Refusal> readEntries(const Texts& texts) {
         }
         const std::optional<double> value = readNumber(texts[entry]);
         if (!value) {
-            return refuse(entry, notANumberMessage(nounOf(entry)));
+            return refuse(entry,
+                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
         }
         read.values[entry] = *value;
     }
@@ -384,8 +385,8 @@ RowTexts formatRow(const TaskResults& task, std::string_view name, const Results
 EnumArray<Line, std::string> formatLines(const DifferenceResults& difference, Level level) {
     EnumArray<Line, std::string> lines;
     lines[Line::StandardizedDifference] = formatFixed(difference.zdcc, 2);
-    lines[Line::DifferenceTest] =
-        "t = " + formatFixed(difference.t, 2) + ", " + formatP(difference.p, alphaOf(level));
+    lines[Line::DifferenceTest] = "t = " + formatFixed(std::abs(difference.t), 2) + ", " +
+                                  formatP(difference.p, alphaOf(level));
     lines[Line::LargerDifference] = formatShare(difference.largerShare);
     lines[Line::Dissociation] = std::string(wordsOf(difference.dissociation));
     return lines;
@@ -399,33 +400,6 @@ std::string messages::secondTaskIncompleteMessage(std::string_view noun) {
 
 bool isName(Entry entry) {
     return entry == Entry::FirstName || entry == Entry::SecondName;
-}
-
-std::string_view nounOf(Entry entry) {
-    switch (entry) {
-    case Entry::FirstName:
-        return "name of the first task";
-    case Entry::FirstScore:
-        return "score of the case on the first task";
-    case Entry::FirstMean:
-        return "mean of the controls on the first task";
-    case Entry::FirstSd:
-        return "SD of the controls on the first task";
-    case Entry::SecondName:
-        return "name of the second task";
-    case Entry::SecondScore:
-        return "score of the case on the second task";
-    case Entry::SecondMean:
-        return "mean of the controls on the second task";
-    case Entry::SecondSd:
-        return "SD of the controls on the second task";
-    case Entry::Controls:
-        return "number of controls";
-    case Entry::Correlation:
-    case Entry::Count:
-        break;
-    }
-    return "correlation between the tasks in the controls";
 }
 
 std::string labelOf(Entry entry) {

@@ -106,7 +106,32 @@ struct Options {
 // The names take any text; the other entries are numbers.
 bool isName(Entry entry);
 // What an entry holds, as its messages name it: "SD of the controls on the first task".
-std::string_view nounOf(Entry entry);
+constexpr std::string_view nounOf(Entry entry) {
+    switch (entry) {
+    case Entry::FirstName:
+        return "name of the first task";
+    case Entry::FirstScore:
+        return "score of the case on the first task";
+    case Entry::FirstMean:
+        return "mean of the controls on the first task";
+    case Entry::FirstSd:
+        return "SD of the controls on the first task";
+    case Entry::SecondName:
+        return "name of the second task";
+    case Entry::SecondScore:
+        return "score of the case on the second task";
+    case Entry::SecondMean:
+        return "mean of the controls on the second task";
+    case Entry::SecondSd:
+        return "SD of the controls on the second task";
+    case Entry::Controls:
+        return "number of controls";
+    case Entry::Correlation:
+    case Entry::Count:
+        break;
+    }
+    return "correlation between the tasks in the controls";
+}
 // The text of its label and its accessible name: "SD of the controls on the first task",
 // "Number of controls".
 std::string labelOf(Entry entry);
@@ -228,8 +253,8 @@ struct DisplayTexts {
 
 // t, Z-CC, Z-DCC and the intervals with two decimals, df whole, p in the APA way without its
 // leading "p" (".048", "< .001") against alpha, the shares as formatShare writes them; the line
-// of the test "t = -1.01, p = .319". Every figure takes the ASCII minus, as a spreadsheet reads
-// it.
+// of the test "t = 1.01, p = .319", its t the square root the test defines (Z-DCC carries the
+// direction). Every figure takes the ASCII minus, as a spreadsheet reads it.
 DisplayTexts formatResults(const Results& results);
 
 } // namespace quorvel::singlecase

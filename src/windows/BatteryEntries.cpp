@@ -340,13 +340,14 @@ QString BatteryEntries::lastFolder() const {
     return folder_.isEmpty() ? QDir::homePath() : folder_;
 }
 
-void BatteryEntries::save() {
+void BatteryEntries::save(quorvel::lowscores::Percentile lowScoresBelow) {
     const Typed typed = typedTexts();
-    const auto outcome = pf::readBattery(typed.texts);
+    auto outcome = pf::readBattery(typed.texts);
     if (const auto* refusal = std::get_if<pf::Refusal>(&outcome)) {
         window_.refuseAt(entryField(refusal->entry), fromStd(refusal->message));
         return;
     }
+    std::get<pf::Battery>(outcome).lowScoresBelow = lowScoresBelow;
     const QString path = askWhereToSave();
     if (path.isEmpty()) {
         return;
@@ -425,4 +426,5 @@ void BatteryEntries::applyBattery(const pf::Battery& battery) {
                                          : fromStd(pf::entryText(battery.correlation(pair))));
     }
     Q_EMIT resultsOutdated();
+    Q_EMIT batteryOpened(battery.lowScoresBelow);
 }

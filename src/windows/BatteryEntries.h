@@ -60,9 +60,9 @@ class BatteryEntries : public QWidget {
     Typed typedTexts() const;
     void clearScores();
 
-    // Asks where to save the battery the entries make and saves it there; refuses entries that
-    // make none, and says why a file cannot be written.
-    void save();
+    // Asks where to save the battery the entries make, low scores judged below `lowScoresBelow`,
+    // and saves it there; refuses entries that make none, and says why a file cannot be written.
+    void save(quorvel::lowscores::Percentile lowScoresBelow);
     // Asks for a file and opens it.
     void openFromDialog();
     // Takes the battery from the file, or leaves the entries exactly as they were and says what
@@ -83,6 +83,8 @@ class BatteryEntries : public QWidget {
     void resultsOutdated();
     // Tests were added or removed.
     void testCountChanged();
+    // A battery was opened, which judges low scores below this percentile.
+    void batteryOpened(quorvel::lowscores::Percentile lowScoresBelow);
 
   private:
     struct TestRow {

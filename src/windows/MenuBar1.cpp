@@ -181,6 +181,7 @@ constexpr ToolItem toolItems[] = {
     {ToolWindow::ScoreDifference, "ToolsScoreDifference", "&Score Difference...", Qt::Key_D},
     {ToolWindow::ReliableChange, "ToolsReliableChange", "&Reliable Change...", Qt::Key_R},
     {ToolWindow::Profile, "ToolsProfile", "&Profile...", Qt::Key_P},
+    {ToolWindow::SingleCase, "ToolsSingleCase", "Single &Case...", Qt::Key_C},
 };
 
 } // namespace
@@ -240,6 +241,9 @@ void MenuBar1::Untitled2() {
     for (const ToolItem& tool : toolItems) {
         QAction* item = addItem(tools, tool.name, QString::fromLatin1(tool.text),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | tool.initial));
+        // From every window of the program (a Tools window, any help window), not only the
+        // calculator's, which holds the bar; a modal box still blocks it.
+        item->setShortcutContext(Qt::ApplicationShortcut);
         connect(item, &QAction::triggered, this,
                 [this, window = tool.window] { Q_EMIT toolChosen(window); });
     }

@@ -9,8 +9,8 @@ class QMenu;
 
 // The application's one menu bar: File with Exit, Edit with the standard editing commands,
 // which act on the text field or text area that has the keyboard focus, and Tools with the
-// Score Difference, Reliable Change and Profile windows. What Exit and the Tools items do is
-// the application's: the bar says what was chosen.
+// Score Difference, Reliable Change, Profile and Single Case windows. What Exit and the Tools
+// items do is the application's: the bar says what was chosen.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 

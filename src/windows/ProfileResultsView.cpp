@@ -1,6 +1,7 @@
 #include "ProfileResultsView.h"
 
 #include "FittedScrollArea.h"
+#include "LowScoresView.h"
 #include "ProfileChart.h"
 #include "ResultsTable.h"
 #include "Texts.h"
@@ -124,6 +125,8 @@ QWidget* ProfileResultsView::makeResults() {
     auto* tables = new QVBoxLayout;
     tables->addWidget(makeTable(deviationsTable_, deviationsTitle, deviationsNote_));
     tables->addWidget(makeTable(pairsTable_, pairsTitle, pairsNote_));
+    lowScores_ = new LowScoresView;
+    tables->addWidget(lowScores_);
     tables->addStretch();
     auto* content = new QWidget;
     content->setLayout(tables);
@@ -167,6 +170,7 @@ void ProfileResultsView::showResults(const pf::Results& results, const QStringLi
                                pf::verdictOf(results.deviations[test])});
     }
     chart_->setProfile(profile, fromStd(texts.chartDescription));
+    lowScores_->count(quorvel::lowscores::personOf(results.battery, results.scores));
 }
 
 void ProfileResultsView::clearResults(int tests) {
@@ -178,6 +182,7 @@ void ProfileResultsView::clearResults(int tests) {
     pairsTable_->setAccessibleDescription(QString());
     wholeProfileFld_->clear();
     chart_->clear(fromStd(pf::emptyChartDescription()));
+    lowScores_->clear(tests);
 }
 
 bool ProfileResultsView::hasResults() const {

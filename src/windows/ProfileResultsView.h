@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class LowScoresView;
 class ProfileChart;
 class QLabel;
 class QLineEdit;
@@ -13,8 +14,9 @@ class ResultsTable;
 
 // The results of the Profile window: the chart above, and under it the line on the whole profile
 // and the two tables, each score against the person's mean and each pair of scores, with their
-// notes, which scroll. Until there are results, the tables keep an empty row for each test and
-// each pair, so that the window does not move when they are filled.
+// notes, then how common the person's number of low scores is (LowScoresView), which scroll. Until
+// there are results, the tables keep an empty row for each test and each pair, so that the window
+// does not move when they are filled.
 class ProfileResultsView : public QWidget {
   public:
     ProfileResultsView();
@@ -23,6 +25,7 @@ class ProfileResultsView : public QWidget {
     ResultsTable* PairsTable() const { return pairsTable_; }
     QLineEdit* WholeProfileFld() const { return wholeProfileFld_; }
     ProfileChart* Chart() const { return chart_; }
+    LowScoresView* LowScores() const { return lowScores_; }
 
     // The results, the tests called by `testNames`.
     void showResults(const quorvel::profile::Results& results, const QStringList& testNames);
@@ -44,4 +47,5 @@ class ProfileResultsView : public QWidget {
     QLabel* deviationsNote_ = nullptr;
     QLabel* pairsNote_ = nullptr;
     ProfileChart* chart_ = nullptr;
+    LowScoresView* lowScores_ = nullptr;
 };

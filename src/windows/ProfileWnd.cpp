@@ -2,6 +2,7 @@
 
 #include "BatteryEntries.h"
 #include "FittedScrollArea.h"
+#include "LowScoresView.h"
 #include "ProfileResultsView.h"
 #include "ResultsTable.h"
 #include "Texts.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -78,6 +80,8 @@ void ProfileWnd::CreateControls() {
     columns->addWidget(results_, 1);
 
     computeAgainOnChange(adjustBox_);
+    computeOnReturn(LowScores()->PercentileBox());
+    connect(entries_, &BatteryEntries::batteryOpened, LowScores(), &LowScoresView::setPercentile);
     connect(entries_, &BatteryEntries::resultsOutdated, this, &ProfileWnd::clearResults);
     connect(entries_, &BatteryEntries::testCountChanged, this, &ProfileWnd::afterTestCountChanged);
     connect(addTestBtn_, &QPushButton::clicked, this, &ProfileWnd::AddTestBtn_Action);
@@ -152,7 +156,19 @@ ProfileChart* ProfileWnd::Chart() const {
     return results_->Chart();
 }
 
+LowScoresView* ProfileWnd::LowScores() const {
+    return results_->LowScores();
+}
+
 // ---- the tests ---------------------------------------------------------------------------------
+
+void ProfileWnd::makeEntriesFor(const QStringList& entryNames) {
+    const auto tests = entryNames.filter(QRegularExpression(QStringLiteral("^NameFld\\d+$")));
+    if (!tests.isEmpty()) {
+        entries_->setTestCount(static_cast<int>(tests.size()));
+        fitToScreen();
+    }
+}
 
 void ProfileWnd::afterTestCountChanged() {
     addTestBtn_->setEnabled(testCount() < pf::mostTests);
@@ -176,7 +192,7 @@ void ProfileWnd::RemoveTestBtn_Action() {
 }
 
 void ProfileWnd::SaveBatteryBtn_Action() {
-    entries_->save();
+    entries_->save(LowScores()->percentile());
 }
 
 void ProfileWnd::OpenBatteryBtn_Action() {
@@ -192,7 +208,8 @@ QList<QWidget*> ProfileWnd::tabOrder() const {
     QList<QWidget*> order = entries_->tabOrder();
     order << LevelBox() << adjustBox_ << ComputeBtn() << ClearBtn() << CopyResultsBtn()
           << addTestBtn_ << removeTestBtn_ << saveBatteryBtn_ << openBatteryBtn_
-          << WholeProfileFld() << DeviationsTable() << PairsTable();
+          << WholeProfileFld() << DeviationsTable() << PairsTable() << LowScores()->PercentileBox()
+          << LowScores()->Table();
     return order;
 }
 
@@ -242,10 +259,13 @@ QString ProfileWnd::resultsReport() const {
     if (!hasResults()) {
         return QString();
     }
+    // A report is whole: the count of low scores, a fraction of a second, is waited for.
+    LowScores()->finishCounting();
     QStringList lines{reportHeading()};
     lines << entries_->report() << QString()
           << results_->report(reportTitle(DeviationsTable(), pf::deviationComparisons(testCount())),
-                              reportTitle(PairsTable(), pf::pairCount(testCount())));
+                              reportTitle(PairsTable(), pf::pairCount(testCount())))
+          << QString() << LowScores()->report();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -7,6 +7,7 @@
 
 class BatteryEntries;
 class FittedScrollArea;
+class LowScoresView;
 class ProfileChart;
 class ProfileResultsView;
 class QCheckBox;
@@ -48,6 +49,7 @@ class ProfileWnd : public ToolWnd {
     ResultsTable* PairsTable() const;
     QLineEdit* WholeProfileFld() const;
     ProfileChart* Chart() const;
+    LowScoresView* LowScores() const;
 
     // The handlers of the buttons that change the battery.
     void AddTestBtn_Action();
@@ -61,7 +63,8 @@ class ProfileWnd : public ToolWnd {
     // The heading, the scale, the tests with their scores and reliabilities, the correlations
     // (the one for every pair, or the lower triangle under the tests' names), both tables as
     // tab-separated rows under a header row and a title that names the level (and the
-    // adjustment), their notes, and the line of the whole profile; empty without results.
+    // adjustment), their notes, the line of the whole profile, and how common the person's
+    // number of low scores is (a count under way is finished first); empty without results.
     QString resultsReport() const override;
     bool hasResults() const override;
 
@@ -72,6 +75,8 @@ class ProfileWnd : public ToolWnd {
     void compute(WhenRefused whenRefused) override;
     // Empties the scores and the results; the battery stays.
     void clearForNextPerson() override;
+    // As many tests as the names of their entries ("NameFld7") say.
+    void makeEntriesFor(const QStringList& entryNames) override;
 
   private:
     void CreateControls();

@@ -1,11 +1,15 @@
 #include "ReliableChangeWnd.h"
 
 #include "DesignSettings.h"
+#include "FittedScrollArea.h"
+#include "RefusalBox.h"
 #include "ResultsTable.h"
 #include "Texts.h"
 #include "formatting.h"
 #include "quorvel_facts.h"
+#include "retestfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace rc = quorvel::reliablechange;
@@ -132,6 +138,7 @@ ReliableChangeWnd::ReliableChangeWnd()
               QString::fromUtf8(quorvel::facts::reliableChangeTitle),
               QStringLiteral(":/help/reliable-change.html")) {
     CreateControls();
+    fitToScreen();
     open(entries_[Entry::FirstScore]);
 }
 
@@ -139,20 +146,51 @@ void ReliableChangeWnd::CreateControls() {
     auto* groups = new QHBoxLayout;
     groups->addWidget(makeEntries());
     groups->addWidget(makeSamples(), 0, Qt::AlignTop);
-    auto* window = new QVBoxLayout(this);
+    // Everything in a scroll area: the window asks for room for all of it, and on a screen too
+    // small (a laptop's with a taskbar) it is resized to fit, the rest reached by scrolling.
+    auto* content = new QWidget;
+    auto* window = new QVBoxLayout(content);
     window->addLayout(groups);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
+    // Every letter of "Open Test" is another control's mnemonic here: Ctrl+O opens, and Ctrl+S
+    // saves too, as in a document.
+    saveTestBtn_ = addButton(buttons, "SaveTestBtn", QStringLiteral("Sa&ve Test..."));
+    openTestBtn_ = addButton(buttons, "OpenTestBtn", QStringLiteral("Open Test..."));
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());
     window->addWidget(makeTable());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the methods assume")));
-    // The window takes what its controls need; a table that needs more widens it.
-    window->setSizeConstraint(QLayout::SetFixedSize);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(new FittedScrollArea(content));
     setTabOrderOf(tabOrder());
 
     // The level and the direction compute the results again.
     computeAgainOnChange(higherIsBetterBox_);
+    connect(saveTestBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::SaveTestBtn_Action);
+    connect(openTestBtn_, &QPushButton::clicked, this, &ReliableChangeWnd::OpenTestBtn_Action);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &ReliableChangeWnd::SaveTestBtn_Action);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &ReliableChangeWnd::OpenTestBtn_Action);
+}
+
+// The size all of it asks for (or the size the user gave it, if larger), no larger than the
+// screen leaves free, less the frame the window manager adds (known only once shown).
+void ReliableChangeWnd::fitToScreen() {
+    const QWidget* opener = QApplication::activeWindow();
+    const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // A table that widened has told only the layout around it: each part up to the window asks
+    // again, through the scroll area, which passes on no change of what it holds.
+    for (QWidget* part = table_; part && part != this; part = part->parentWidget()) {
+        part->updateGeometry();
+    }
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
+    resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size() - frame));
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
@@ -222,7 +260,8 @@ QList<QWidget*> ReliableChangeWnd::tabOrder() const {
             order << LevelBox() << higherIsBetterBox_;
         }
     }
-    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << table_;
+    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << saveTestBtn_ << openTestBtn_
+          << table_;
     order.append(QList<QWidget*>(clinical_.begin(), clinical_.end()));
     return order;
 }
@@ -251,6 +290,8 @@ void ReliableChangeWnd::showResults(const rc::Results& results) {
         rows.append(cells);
     }
     table_->setRows(rows);
+    // A table that needs more room widens the window, as far as the screen allows.
+    fitToScreen();
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
         showWhole(clinical_[figure],
                   texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString());
@@ -351,4 +392,56 @@ QString ReliableChangeWnd::resultsReport() const {
         parts.append(clinical.join(QLatin1Char('\n')));
     }
     return parts.join(QStringLiteral("\n\n"));
+}
+
+// ---- the test in a file ----------------------------------------------------------------------
+
+// Saves the test's figures, never the scores; entries the window would refuse are refused here
+// first, so that every file saved opens.
+void ReliableChangeWnd::SaveTestBtn_Action() {
+    const TypedEntries<Entry> typed(entries_);
+    const QByteArray name = testNameFld_->text().trimmed().toUtf8();
+    const auto outcome =
+        rc::readTestFigures(typed.texts, viewOf(name), higherIsBetterBox_->isChecked());
+    if (const auto* refusal = std::get_if<rc::Refusal>(&outcome)) {
+        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        return;
+    }
+    files_.saveWith([&outcome](const QString& path) {
+        return quorvel::retestfile::writeTestFile(path, std::get<rc::TestFigures>(outcome));
+    });
+}
+
+void ReliableChangeWnd::OpenTestBtn_Action() {
+    const QString path = files_.askWhichToOpen();
+    if (!path.isEmpty()) {
+        openTest(path);
+    }
+}
+
+bool ReliableChangeWnd::openTest(const QString& path) {
+    const auto outcome = quorvel::retestfile::readTestFile(path);
+    if (const auto* reason = std::get_if<QString>(&outcome)) {
+        files_.refuseToOpen(path, *reason);
+        return false;
+    }
+    applyTest(std::get<rc::TestFigures>(outcome));
+    // The cursor in the first score, the next thing to type.
+    entryField(Entry::FirstScore)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Everything but the scores, which stay; an entry the file leaves out is emptied. The results,
+// which belonged to the figures before, go first, so that the direction's change computes none.
+void ReliableChangeWnd::applyTest(const rc::TestFigures& test) {
+    clearResults();
+    testNameFld_->setText(QString::fromStdString(test.name));
+    testNameFld_->setCursorPosition(0); // a long name shows its beginning
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        if (rc::isTestEntry(entry)) {
+            entries_[entry]->setText(
+                test.values[entry] ? fromStd(quorvel::entryText(*test.values[entry])) : QString());
+        }
+    }
+    higherIsBetterBox_->setChecked(test.higherIsBetter);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FigureFileDialogs.h"
 #include "ToolWnd.h"
 #include "reliablechange.h"
 
@@ -28,6 +29,12 @@ class ReliableChangeWnd : public ToolWnd {
     QLineEdit* clinicalField(Clinical figure) const { return clinical_[figure]; }
     QCheckBox* HigherIsBetterBox() const { return higherIsBetterBox_; }
     ResultsTable* Table() const { return table_; }
+    QPushButton* SaveTestBtn() const { return saveTestBtn_; }
+    QPushButton* OpenTestBtn() const { return openTestBtn_; }
+
+    // Takes the test from the file (its name, direction and figures; the scores stay), or leaves
+    // the window exactly as it was and says what is wrong with the file; true when it was taken.
+    bool openTest(const QString& path);
 
     // The heading, each filled entry and the direction as "name: value" lines, then the table as
     // tab-separated rows under a header row with a note on its verdicts, then the figures of the
@@ -45,6 +52,7 @@ class ReliableChangeWnd : public ToolWnd {
 
   private:
     void CreateControls();
+    void fitToScreen();
     QWidget* makeEntries();
     QWidget* makeSamples();
     QWidget* makeTable();
@@ -55,10 +63,17 @@ class ReliableChangeWnd : public ToolWnd {
     QStringList entryLines() const;
     QString tableReport() const;
     QStringList clinicalLines() const;
+    void SaveTestBtn_Action();
+    void OpenTestBtn_Action();
+    void applyTest(const quorvel::reliablechange::TestFigures& test);
 
     QLineEdit* testNameFld_ = nullptr;
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Clinical, QLineEdit*> clinical_{};
     QCheckBox* higherIsBetterBox_ = nullptr;
     ResultsTable* table_ = nullptr;
+    QPushButton* saveTestBtn_ = nullptr;
+    QPushButton* openTestBtn_ = nullptr;
+    FigureFileDialogs files_{*this, QStringLiteral("Test"), QStringLiteral("Tests"),
+                             QStringLiteral("test.json")};
 };

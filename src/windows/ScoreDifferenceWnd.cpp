@@ -1,8 +1,11 @@
 #include "ScoreDifferenceWnd.h"
 
 #include "DesignSettings.h"
+#include "RefusalBox.h"
 #include "Texts.h"
+#include "formatting.h"
 #include "quorvel_facts.h"
+#include "testpairfile.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -136,12 +140,22 @@ void ScoreDifferenceWnd::CreateControls() {
     window->addLayout(columns);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
+    // Every letter of "Open Tests" is another control's mnemonic here: Ctrl+O opens, and Ctrl+S
+    // saves too, as in a document.
+    saveTestsBtn_ = addButton(buttons, "SaveTestsBtn", QStringLiteral("Sa&ve Tests..."));
+    openTestsBtn_ = addButton(buttons, "OpenTestsBtn", QStringLiteral("Open Tests..."));
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
     // The window takes what its controls need; a result that needs more widens it.
     window->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrderOf(tabOrder());
+    connect(saveTestsBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::SaveTestsBtn_Action);
+    connect(openTestsBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::OpenTestsBtn_Action);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &ScoreDifferenceWnd::SaveTestsBtn_Action);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+            &ScoreDifferenceWnd::OpenTestsBtn_Action);
 }
 
 QWidget* ScoreDifferenceWnd::makeEntries() {
@@ -205,7 +219,8 @@ void ScoreDifferenceWnd::takeCoefficients(const Coefficients& coefficients) {
 QList<QWidget*> ScoreDifferenceWnd::tabOrder() const {
     QList<QWidget*> order{firstNameFld_, secondNameFld_};
     order.append(QList<QWidget*>(entries_.begin(), entries_.end()));
-    order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn();
+    order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn() << saveTestsBtn_
+          << openTestsBtn_;
     order.append(QList<QWidget*>(results_.begin(), results_.end()));
     return order;
 }
@@ -315,4 +330,56 @@ QString ScoreDifferenceWnd::resultsReport() const {
         add(reportName(result), resultField(result)->text());
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// ---- the tests in a file ---------------------------------------------------------------------
+
+// Saves the tests' figures, never the scores; entries the window would refuse are refused here
+// first, so that every file saved opens and computes.
+void ScoreDifferenceWnd::SaveTestsBtn_Action() {
+    const TypedEntries<Entry> typed(entries_);
+    const QByteArray firstName = firstNameFld_->text().trimmed().toUtf8();
+    const QByteArray secondName = secondNameFld_->text().trimmed().toUtf8();
+    const auto outcome = sd::readTestFigures(typed.texts, viewOf(firstName), viewOf(secondName));
+    if (const auto* refusal = std::get_if<sd::Refusal>(&outcome)) {
+        refuseAt(entryField(refusal->entry), fromStd(refusal->message));
+        return;
+    }
+    files_.saveWith([&outcome](const QString& path) {
+        return quorvel::testpairfile::writeTestsFile(path, std::get<sd::TestFigures>(outcome));
+    });
+}
+
+void ScoreDifferenceWnd::OpenTestsBtn_Action() {
+    const QString path = files_.askWhichToOpen();
+    if (!path.isEmpty()) {
+        openTests(path);
+    }
+}
+
+bool ScoreDifferenceWnd::openTests(const QString& path) {
+    const auto outcome = quorvel::testpairfile::readTestsFile(path);
+    if (const auto* reason = std::get_if<QString>(&outcome)) {
+        files_.refuseToOpen(path, *reason);
+        return false;
+    }
+    applyTests(std::get<sd::TestFigures>(outcome));
+    // The cursor in the first score, the next thing to type.
+    entryField(Entry::ScoreX)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Everything but the scores, which stay. The results belonged to the figures before.
+void ScoreDifferenceWnd::applyTests(const sd::TestFigures& tests) {
+    clearResults();
+    firstNameFld_->setText(QString::fromStdString(tests.firstName));
+    secondNameFld_->setText(QString::fromStdString(tests.secondName));
+    for (QLineEdit* name : {firstNameFld_, secondNameFld_}) {
+        name->setCursorPosition(0); // a long name shows its beginning
+    }
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        if (sd::isTestEntry(entry)) {
+            entries_[entry]->setText(fromStd(quorvel::entryText(tests.values[entry])));
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FigureFileDialogs.h"
 #include "ToolWnd.h"
 #include "scoredifference.h"
 
@@ -38,6 +39,13 @@ class ScoreDifferenceWnd : public ToolWnd {
     // test"; either may stay empty.
     QLineEdit* FirstNameFld() const { return firstNameFld_; }
     QLineEdit* SecondNameFld() const { return secondNameFld_; }
+    QPushButton* SaveTestsBtn() const { return saveTestsBtn_; }
+    QPushButton* OpenTestsBtn() const { return openTestsBtn_; }
+
+    // Takes the tests from the file (their names, coefficients, means and SDs; the scores
+    // stay), or leaves the window exactly as it was and says what is wrong with the file; true
+    // when they were taken.
+    bool openTests(const QString& path);
 
     // The heading, then each entry and each result on a line of its own, "name: value", the
     // tests called by their names where they have them.
@@ -64,10 +72,17 @@ class ScoreDifferenceWnd : public ToolWnd {
     QString reportName(Result result) const;
     void showSecondOnFirstScale(bool shown);
     bool secondScoreConverted() const;
+    void SaveTestsBtn_Action();
+    void OpenTestsBtn_Action();
+    void applyTests(const quorvel::scoredifference::TestFigures& tests);
 
     QLineEdit* firstNameFld_ = nullptr;
     QLineEdit* secondNameFld_ = nullptr;
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Result, QLineEdit*> results_{};
     quorvel::EnumArray<Result, QLabel*> resultLabels_{};
+    QPushButton* saveTestsBtn_ = nullptr;
+    QPushButton* openTestsBtn_ = nullptr;
+    FigureFileDialogs files_{*this, QStringLiteral("Tests"), QStringLiteral("Pairs of tests"),
+                             QStringLiteral("tests.json")};
 };

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,9 @@ ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& 
     setPalette(colours);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &ToolWnd::clearAsAsked);
+    // Where the focus is on no entry (an entry takes Ctrl+Z itself: the key filter catches it).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            &ToolWnd::bringBackCleared);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &ToolWnd::openHelp);
     addCloseKeys();
@@ -118,7 +122,7 @@ ToolWnd::LabelledEntry ToolWnd::makeTextEntry(const QString& objectName, const Q
     entry->setAccessibleName(spokenName(label));
     entry->setMaxLength(maxLength);
     computeOnReturn(entry);
-    connect(entry, &QLineEdit::textEdited, this, [this] { say(QString()); });
+    connect(entry, &QLineEdit::textEdited, this, &ToolWnd::entryEdited);
     return {makeBuddy(label, entry), entry};
 }
 
@@ -131,7 +135,7 @@ QLineEdit* ToolWnd::makeNamedNumberEntry(const QString& objectName, const QStrin
     computeOnReturn(entry);
     // What is shown always belongs to what is entered: an edited number empties the results.
     connect(entry, &QLineEdit::textEdited, this, [this] {
-        say(QString());
+        entryEdited();
         clearResults();
     });
     entry->setAlignment(Qt::AlignRight);
@@ -166,10 +170,45 @@ void ToolWnd::computeAsAsked() {
     compute(WhenRefused::Tell);
 }
 
-// Clear and Escape.
+// Clear and Escape, undoable as one step. Escape again on a window it has emptied empties
+// nothing more, and Ctrl+Z still brings back what the first took.
 void ToolWnd::clearAsAsked() {
     say(QString());
+    cleared_.noteBefore(editableEntries());
+    const bool hadResults = hasResults();
     clearForNextPerson();
+    if (cleared_.noteAfter()) {
+        resultsBeforeClear_ = hadResults;
+    }
+    if (cleared_.holdsAny()) {
+        say(QStringLiteral("Scores cleared: Ctrl+Z brings them back"));
+    }
+}
+
+QList<QLineEdit*> ToolWnd::editableEntries() const {
+    QList<QLineEdit*> entries = findChildren<QLineEdit*>();
+    entries.removeIf([](const QLineEdit* entry) { return entry->isReadOnly(); });
+    return entries;
+}
+
+// Ctrl+Z right after Clear or Escape: every entry they emptied, and the results they cleared
+// computed again; false, leaving the key to the entry, when there is nothing to bring back.
+bool ToolWnd::bringBackCleared() {
+    if (!cleared_.holdsAny()) {
+        return false;
+    }
+    cleared_.bringBack();
+    say(QStringLiteral("Scores brought back"));
+    if (resultsBeforeClear_) {
+        compute(WhenRefused::ClearResults);
+    }
+    return true;
+}
+
+// Once the user types, Ctrl+Z is the entry's own again: old scores never come back over new.
+void ToolWnd::entryEdited() {
+    cleared_.forget();
+    say(QString());
 }
 
 // The results shown were computed from these entries, so they are computed again at once; with
@@ -290,7 +329,33 @@ void ToolWnd::setTabOrderOf(const QList<QWidget*>& controls) {
     }
 }
 
+namespace {
+
+// What each Tools window, by its class name, held when it was last closed in this run.
+QHash<QString, KeptEntries>& keptWindows() {
+    static QHash<QString, KeptEntries> kept;
+    return kept;
+}
+
+} // namespace
+
+void ToolWnd::forgetClosedWindows() {
+    keptWindows().clear();
+}
+
+void ToolWnd::closeEvent(QCloseEvent* event) {
+    keptWindows().insert(objectName(), keepEntriesOf(*this, hasResults()));
+    QWidget::closeEvent(event);
+}
+
 void ToolWnd::open(QWidget* first) {
+    if (const auto kept = keptWindows().constFind(objectName()); kept != keptWindows().cend()) {
+        makeEntriesFor(kept->entryNames());
+        restoreEntries(*this, *kept);
+        if (kept->hadResults) {
+            compute(WhenRefused::ClearResults);
+        }
+    }
     // Opened from the calculator, so on the screen that shows the calculator.
     design::centreOnScreenOfActiveWindow(this, sizeHint());
     show();
@@ -304,6 +369,10 @@ bool ToolWnd::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         computeAsAsked();
+        return true;
+    }
+    if (key.matches(QKeySequence::Undo) && qobject_cast<QLineEdit*>(watched) &&
+        bringBackCleared()) {
         return true;
     }
     const auto* entry = qobject_cast<const QLineEdit*>(watched);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClearedEntries.h"
+#include "KeptEntries.h"
 #include "Texts.h"
 #include "distributions.h"
 #include "enumarray.h"
@@ -21,7 +23,8 @@ class QPushButton;
 
 // What the windows of the Tools menu share: a white window of its own, entries that take only
 // the characters of a number (refused keys beep once), Return and Enter computing from any entry
-// or the level, Escape clearing, Ctrl+W closing, F1 opening the window's help, refusals shown in
+// or the level, Escape clearing (Ctrl+Z right after it bringing back all it emptied), Ctrl+W
+// closing, F1 opening the window's help, refusals shown in
 // a message box that puts the cursor back into the entry to correct, a change of the level (or
 // of another option) computing again, and Copy Results saying in a status line what it copied.
 // A window class derives from it and builds its controls with these parts.
@@ -40,6 +43,9 @@ class ToolWnd : public QWidget {
     // window and the level, the entries and the results; each line that depends on the level
     // says it. Empty while no results are shown.
     virtual QString resultsReport() const = 0;
+    // Each window closed in this run comes back as it was when opened again (open); this
+    // forgets them all, so that each opens as new, as the window tests need.
+    static void forgetClosedWindows();
     virtual bool hasResults() const = 0;
 
     // The parts of a window: what the window builds itself with, and what parts of it made by
@@ -117,8 +123,15 @@ class ToolWnd : public QWidget {
     void refuse(QWidget* entry, const QString& message, WhenRefused whenRefused);
     // Tab goes through `controls` in this order.
     void setTabOrderOf(const QList<QWidget*>& controls);
-    // Centred on the screen of the window it is opened from, shown, the cursor in `first`.
+    // Centred on the screen of the window it is opened from, shown, the cursor in `first`. A
+    // window of the same class closed earlier in the run comes back as it was: its entries,
+    // boxes and check boxes, and its results computed again where it showed some.
     void open(QWidget* first);
+    // Before a closed window's entries come back: a window whose entries come and go (the
+    // Profile's tests) makes those named.
+    virtual void makeEntriesFor(const QStringList& entryNames) { Q_UNUSED(entryNames); }
+
+    void closeEvent(QCloseEvent* event) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -127,6 +140,9 @@ class ToolWnd : public QWidget {
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
     void computeAsAsked();
     void clearAsAsked();
+    QList<QLineEdit*> editableEntries() const;
+    bool bringBackCleared();
+    void entryEdited();
     void computeAgain();
     void copyResults();
     void say(const QString& message);
@@ -138,6 +154,8 @@ class ToolWnd : public QWidget {
     QPushButton* computeBtn_ = nullptr;
     QPushButton* clearBtn_ = nullptr;
     QPushButton* copyResultsBtn_ = nullptr;
+    ClearedEntries cleared_;
+    bool resultsBeforeClear_ = false;
 };
 
 // What the entries hold, as the core reads it: their texts in UTF-8, kept while `texts` is used.

@@ -1,6 +1,6 @@
 // Batteries in files: what is written, that it reads back as it was (singular correlations too),
-// a table of damaged files, each refused with a sentence that says what is wrong with it, and a
-// save that fails leaving the earlier file whole.
+// files of the first version opening as ever, a table of damaged files, each refused with a
+// sentence that says what is wrong with it, and a save that fails leaving the earlier file whole.
 #include "batteryfile.h"
 
 #include "../support/FileSizeLimit.h"
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(quorvel::lowscores::Percentile)
 
 namespace bf = quorvel::batteryfile;
 namespace pf = quorvel::profile;
@@ -27,7 +29,7 @@ pf::Battery workedBattery() {
 // The worked example's battery as the window saves it: the file the README shows.
 const char* const workedFile = R"({
     "format": "quorvel-battery",
-    "version": 1,
+    "version": 2,
     "scale": { "mean": 100, "sd": 15 },
     "tests": [
         { "name": "Verbal", "reliability": 0.92 },
@@ -41,21 +43,23 @@ const char* const workedFile = R"({
         [0.55, 0.63],
         [0.56, 0.45, 0.53],
         [0.33, 0.4, 0.35, 0.4]
-    ]
+    ],
+    "lowScoresBelowPercentile": 5
 }
 )";
 
 // A small battery of two tests, member by member; a row replaces the members it is about, and an
 // empty member is left out.
 struct Members {
-    QByteArray head = R"("format": "quorvel-battery", "version": 1)";
+    QByteArray head = R"("format": "quorvel-battery", "version": 2)";
     QByteArray scale = R"("scale": {"mean": 50, "sd": 10})";
     QByteArray tests = R"("tests": [{"name": "A", "reliability": 0.9},
                                     {"name": "B", "reliability": 0.8}])";
     QByteArray correlations = R"("correlations": [[0.5]])";
+    QByteArray lowScores{}; // left out unless a row gives it
 
     QByteArray bytes() const {
-        QByteArrayList members = {head, scale, tests, correlations};
+        QByteArrayList members = {head, scale, tests, correlations, lowScores};
         members.removeAll(QByteArray());
         return "{" + members.join(", ") + "}";
     }
@@ -83,6 +87,8 @@ class TestBatteryFile : public QObject {
     void theWorkedBatteryIsWrittenAsDocumented();
     void batteriesReadBackAsTheyWere_data();
     void batteriesReadBackAsTheyWere();
+    void thePercentileOfLowScoresByVersion_data();
+    void thePercentileOfLowScoresByVersion();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void aFileTooLargeIsNotReadWhole();
@@ -108,6 +114,45 @@ void TestBatteryFile::batteriesReadBackAsTheyWere_data() {
     // Singular correlations, which a group of people can show, open and save.
     QTest::newRow("two tests correlating 1") << 4;
     QTest::newRow("three tests at -.5 each") << 5;
+    // Low scores judged below each percentile the window offers.
+    QTest::newRow("low below the 1st percentile") << 6;
+    QTest::newRow("low below the 2nd percentile") << 7;
+    QTest::newRow("low below the 5th percentile") << 8;
+    QTest::newRow("low below the 10th percentile") << 9;
+    QTest::newRow("low below the 16th percentile") << 10;
+}
+
+// Files of version 1, written before the percentile of low scores was kept, open as ever: low is
+// below the 5th percentile, and a member of that name, unknown then, is ignored like any other.
+// From version 2 the member is read where it is, and may be left out.
+void TestBatteryFile::thePercentileOfLowScoresByVersion_data() {
+    using quorvel::lowscores::Percentile;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Percentile>("percentile");
+    const QByteArray version1 = R"("format": "quorvel-battery", "version": 1)";
+    QTest::newRow("version 1") << Members{.head = version1}.bytes() << Percentile::Fifth;
+    QTest::newRow("version 1 with the member of version 2")
+        << Members{.head = version1, .lowScores = R"("lowScoresBelowPercentile": "anything")"}
+               .bytes()
+        << Percentile::Fifth;
+    QTest::newRow("version 2 without it") << Members{}.bytes() << Percentile::Fifth;
+    QTest::newRow("version 2, the 16th")
+        << Members{.lowScores = R"("lowScoresBelowPercentile": 16)"}.bytes()
+        << Percentile::Sixteenth;
+    QTest::newRow("version 2, the 1st written 1.0")
+        << Members{.lowScores = R"("lowScoresBelowPercentile": 1.0)"}.bytes() << Percentile::First;
+}
+
+void TestBatteryFile::thePercentileOfLowScoresByVersion() {
+    using quorvel::lowscores::Percentile;
+    QFETCH(QByteArray, bytes);
+    QFETCH(Percentile, percentile);
+    const bf::ReadOutcome read = bf::parseBattery(bytes);
+    QVERIFY2(std::holds_alternative<pf::Battery>(read), qPrintable(reasonOf(read)));
+    const pf::Battery& battery = std::get<pf::Battery>(read);
+    QCOMPARE(battery.lowScoresBelow, percentile);
+    QCOMPARE(battery.tests[1].name, std::string("B"));
+    QCOMPARE(battery.correlations, std::vector<double>{0.5});
 }
 
 void TestBatteryFile::batteriesReadBackAsTheyWere() {
@@ -136,6 +181,8 @@ void TestBatteryFile::batteriesReadBackAsTheyWere() {
         battery.tests.resize(3);
         battery.correlations.clear();
         battery.correlationForEveryPair = -.5;
+    } else if (which >= 6) {
+        battery.lowScoresBelow = quorvel::allOf<quorvel::lowscores::Percentile>()[which - 6];
     }
     QVERIFY(!pf::checkBattery(battery));
     const bf::ReadOutcome read = bf::parseBattery(bf::serializeBattery(battery));
@@ -165,9 +212,9 @@ void TestBatteryFile::damagedFilesAreRefused_data() {
         "The file is not a battery: its \"format\" is not \"quorvel-battery\".");
     row("no format", Members{.head = R"("version": 1)"}.bytes(),
         "The file is not a battery: its \"format\" is not \"quorvel-battery\".");
-    row("a newer version", Members{.head = R"("format": "quorvel-battery", "version": 2)"}.bytes(),
+    row("a newer version", Members{.head = R"("format": "quorvel-battery", "version": 3)"}.bytes(),
         "The file was written by a newer version of Quorvel: it is a battery of format version "
-        "2, and this version reads version 1.");
+        "3, and this version reads versions up to 2.");
     row("no version", Members{.head = R"("format": "quorvel-battery")"}.bytes(),
         "The file is damaged: its \"version\" is not a whole number from 1 up.");
     row("a version in words",
@@ -270,6 +317,17 @@ void TestBatteryFile::damagedFilesAreRefused_data() {
             .bytes(),
         "The battery in the file cannot be used: the reliability of A, .123456789012, has more "
         "digits than its entry holds (10).");
+    row("a percentile of low scores in words",
+        Members{.lowScores = R"("lowScoresBelowPercentile": "5th")"}.bytes(),
+        "The file is damaged: its \"lowScoresBelowPercentile\" is not a number.");
+    row("a percentile of low scores the window does not offer",
+        Members{.lowScores = R"("lowScoresBelowPercentile": 7)"}.bytes(),
+        "The battery in the file cannot be used: its percentile of low scores, 7, is not one the "
+        "window offers (1, 2, 5, 10 or 16).");
+    row("a share for a percentile",
+        Members{.lowScores = R"("lowScoresBelowPercentile": 0.05)"}.bytes(),
+        "The battery in the file cannot be used: its percentile of low scores, 0.05, is not one "
+        "the window offers (1, 2, 5, 10 or 16).");
     row("a mean too long to type", Members{.scale = R"("scale": {"mean": 1e22, "sd": 15})"}.bytes(),
         "The battery in the file cannot be used: the mean of the scale, 10000000000000000000000, "
         "has more digits than its entry holds (10).");

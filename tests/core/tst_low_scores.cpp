@@ -32,6 +32,7 @@ using ls::Percentile;
 
 Q_DECLARE_METATYPE(Percentile)
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
@@ -256,6 +257,8 @@ class TestLowScores : public QObject {
   private Q_SLOTS:
     void percentiles_data();
     void percentiles();
+    void numbersThatNameNoPercentile_data();
+    void numbersThatNameNoPercentile();
     void generatorGivesItsAuthorsReferenceOutputs();
     void bothBelowFollowsOwensT_data();
     void bothBelowFollowsOwensT();
@@ -284,18 +287,23 @@ class TestLowScores : public QObject {
     void personLine_data();
     void personLine();
     void noteNamesDefinitionsDrawsAndSource();
+    void aPersonInABattery_data();
+    void aPersonInABattery();
+    void whatTheWindowShows_data();
+    void whatTheWindowShows();
 };
 
 void TestLowScores::percentiles_data() {
     QTest::addColumn<Percentile>("percentile");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("share");
-    QTest::addColumn<double>("cutoff"); // z of the normal tables, to four decimals
-    QTest::addRow("1st") << Percentile::First << "1st percentile" << 0.01 << -2.3263;
-    QTest::addRow("2nd") << Percentile::Second << "2nd percentile" << 0.02 << -2.0537;
-    QTest::addRow("5th") << Percentile::Fifth << "5th percentile" << 0.05 << -1.6449;
-    QTest::addRow("10th") << Percentile::Tenth << "10th percentile" << 0.10 << -1.2816;
-    QTest::addRow("16th") << Percentile::Sixteenth << "16th percentile" << 0.16 << -0.9945;
+    QTest::addColumn<double>("cutoff");   // z of the normal tables, to four decimals
+    QTest::addColumn<int>("wholeNumber"); // as a battery file keeps it
+    QTest::addRow("1st") << Percentile::First << "1st percentile" << 0.01 << -2.3263 << 1;
+    QTest::addRow("2nd") << Percentile::Second << "2nd percentile" << 0.02 << -2.0537 << 2;
+    QTest::addRow("5th") << Percentile::Fifth << "5th percentile" << 0.05 << -1.6449 << 5;
+    QTest::addRow("10th") << Percentile::Tenth << "10th percentile" << 0.10 << -1.2816 << 10;
+    QTest::addRow("16th") << Percentile::Sixteenth << "16th percentile" << 0.16 << -0.9945 << 16;
 }
 
 void TestLowScores::percentiles() {
@@ -303,11 +311,31 @@ void TestLowScores::percentiles() {
     QFETCH(QString, text);
     QFETCH(double, share);
     QFETCH(double, cutoff);
+    QFETCH(int, wholeNumber);
     QCOMPARE(QString::fromStdString(std::string(ls::textOf(percentile))), text);
     QCOMPARE(ls::shareBelow(percentile), share);
     QVERIFY(std::abs(ls::cutoffOf(percentile) - cutoff) < 0.00005);
     QVERIFY(std::abs(normalCdf(ls::cutoffOf(percentile)) - share) < 1e-14);
     QCOMPARE(ls::firstPercentile, Percentile::Fifth);
+    QCOMPARE(ls::wholeNumberOf(percentile), wholeNumber);
+    QCOMPARE(ls::percentileNumbered(wholeNumber), std::optional<Percentile>(percentile));
+    QCOMPARE(QString::fromStdString(ls::reportTitle(percentile)),
+             QStringLiteral("How common is this many (unusually low: below the %1)").arg(text));
+}
+
+// Only the five numbers name a percentile; a file holding any other is refused.
+void TestLowScores::numbersThatNameNoPercentile_data() {
+    QTest::addColumn<double>("number");
+    for (const double number : {0.0, 3.0, 5.5, 4.999999999, -5.0, 50.0, 95.0, 1e300}) {
+        QTest::addRow("%g", number) << number;
+    }
+    QTest::addRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::addRow("infinity") << std::numeric_limits<double>::infinity();
+}
+
+void TestLowScores::numbersThatNameNoPercentile() {
+    QFETCH(double, number);
+    QCOMPARE(ls::percentileNumbered(number), std::optional<Percentile>());
 }
 
 // The first ten outputs of xoshiro256** from the state 1, 2, 3, 4, as its authors' reference
@@ -731,6 +759,56 @@ void TestLowScores::noteNamesDefinitionsDrawsAndSource() {
     const std::string sixteenth = ls::noteText(Percentile::Sixteenth);
     QVERIFY(sixteenth.find("below the 16th percentile: z below -0.994") != std::string::npos);
     QVERIFY(sixteenth.find("below -0.994 too") != std::string::npos);
+}
+
+// The correlations a count takes from a battery, one a pair in the order of pairsOf, whether the
+// battery has a matrix or one correlation for every pair, and the scores on its scale.
+void TestLowScores::aPersonInABattery_data() {
+    QTest::addColumn<std::optional<double>>("forEveryPair");
+    QTest::addColumn<std::vector<double>>("correlations");
+    QTest::addRow("a matrix") << std::optional<double>() << std::vector<double>{.1, .2, .3};
+    QTest::addRow("one for every pair") << std::optional<double>(.4) << std::vector<double>(3, .4);
+}
+
+void TestLowScores::aPersonInABattery() {
+    QFETCH(std::optional<double>, forEveryPair);
+    QFETCH(std::vector<double>, correlations);
+    quorvel::profile::Battery battery;
+    battery.scale = {50.0, 10.0};
+    battery.tests.assign(3, {"", 0.9});
+    battery.correlationForEveryPair = forEveryPair;
+    if (!forEveryPair) {
+        battery.correlations = correlations;
+    }
+    const std::vector<double> scores{30.0, 55.0, 50.0};
+    const ls::Person person = ls::personOf(battery, scores);
+    QCOMPARE(person.tests, 3);
+    QCOMPARE(person.correlations, correlations);
+    QCOMPARE(person.zScores, (std::vector<double>{-2.0, 0.5, 0.0}));
+}
+
+// The table's rows, the person's line and the note, as the count gives them; the note says where
+// a deviation cannot be low because it has no spread.
+void TestLowScores::whatTheWindowShows_data() {
+    QTest::addColumn<std::vector<double>>("correlations");
+    QTest::addColumn<bool>("noSpread");
+    QTest::addRow("deviations that vary") << std::vector<double>{.5} << false;
+    QTest::addRow("two tests that are one") << std::vector<double>{1.0} << true;
+}
+
+void TestLowScores::whatTheWindowShows() {
+    QFETCH(std::vector<double>, correlations);
+    QFETCH(bool, noSpread);
+    const ls::Person person{2, correlations, {-2.0, -1.0}};
+    const BaseRates rates{{0.0912, 0.0088}, {0.0421, 0.0}, 0.0};
+    const ls::Shown shown = ls::describe(rates, person, Percentile::Fifth);
+    QCOMPARE(shown.rows.size(), rates.lowScores.size());
+    QCOMPARE(shown.rows[1][ls::Column::LowScores], std::string("0.9 %"));
+    const ls::LowCounts counts = ls::countLow(person.zScores, correlations, Percentile::Fifth);
+    QCOMPARE(counts.lowScores, 1);
+    QCOMPARE(shown.personLine, ls::formatPersonLine(counts, rates));
+    const std::string note = ls::noteText(Percentile::Fifth);
+    QCOMPARE(shown.note, noSpread ? note + " " + std::string(ls::noSpreadNote) : note);
 }
 
 QTEST_APPLESS_MAIN(TestLowScores)

@@ -1,3 +1,4 @@
+#include "../support/TextLists.h"
 #include "CoreTestSupport.h"
 #include "formatting.h"
 #include "reliablechange.h"
@@ -27,15 +28,6 @@ Q_DECLARE_METATYPE(Column)
 
 namespace {
 
-// A list of texts written as plain literals.
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
-
 constexpr Level l90 = Level::Ninety;
 constexpr Level l95 = Level::NinetyFive;
 constexpr Level l99 = Level::NinetyNine;
@@ -64,6 +56,36 @@ Outcome compute(const QByteArray& entries, Level level = l95, bool higherIsBette
         texts[entry] = view(parts[qsizetype(quorvel::indexOf(entry))]);
     }
     return rc::computeReliableChange(texts, level, higherIsBetter);
+}
+
+// The test's figures of the entries as `compute` takes them.
+quorvel::Outcome<rc::TestFigures, Entry> readTest(const QByteArray& entries,
+                                                  bool higherIsBetter = true) {
+    QList<QByteArray> parts = entries.split('|');
+    while (parts.size() < qsizetype(rc::Texts::size())) {
+        parts.append(QByteArray());
+    }
+    Texts texts;
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        texts[entry] = view(parts[qsizetype(quorvel::indexOf(entry))]);
+    }
+    return rc::readTestFigures(texts, "VCI", higherIsBetter);
+}
+
+// The worked example's test with both samples, as a file holds it.
+rc::TestFigures workedTest() {
+    rc::TestFigures test{"VCI", true, {}};
+    test.values[Entry::Reliability] = .85;
+    test.values[Entry::FirstMean] = 100;
+    test.values[Entry::SecondMean] = 104;
+    test.values[Entry::FirstSd] = 15;
+    test.values[Entry::SecondSd] = 15;
+    test.values[Entry::SampleSize] = 60;
+    test.values[Entry::ClinicalMean] = 70;
+    test.values[Entry::ClinicalSd] = 10;
+    test.values[Entry::HealthyMean] = 100;
+    test.values[Entry::HealthySd] = 10;
+    return test;
 }
 
 QString describe(const Outcome& outcome) {
@@ -111,6 +133,11 @@ class TestReliableChange : public QObject {
     void keyCodes_data();
     void keyCodes();
     void namesOfRowsAndColumns();
+    void testFiguresLeaveThePersonOut();
+    void testFiguresAreRefusedAsTheEntriesAre_data();
+    void testFiguresAreRefusedAsTheEntriesAre();
+    void figuresOfAFileAreCheckedAsTheEntriesAre_data();
+    void figuresOfAFileAreCheckedAsTheEntriesAre();
 };
 
 void TestReliableChange::examples_data() {
@@ -580,7 +607,9 @@ void TestReliableChange::refusalsComeOneAtATimeInOrder_data() {
     row("a lone minus", "92|-|.85|100|104|15|15", Entry::SecondScore,
         "The score at the second testing must be a number");
     row("reliability with a comma", "92|84|,85|100|104|15|15", Entry::Reliability,
-        "The test-retest reliability must be a number");
+        "The test-retest reliability must be a number: type it with a point, as .85");
+    row("size with a thousands comma", "92|84|.85|100|104|15|15|1,000", Entry::SampleSize,
+        "The size of the retest sample must be a number: type it without commas, as 1000");
     row("an exponent in a mean", "92|84|.85|1e2|104|15|15", Entry::FirstMean,
         "The mean at the first testing must be a number");
     row("a plus sign in an SD", "92|84|.85|100|104|15|+15", Entry::SecondSd,
@@ -808,6 +837,120 @@ void TestReliableChange::namesOfRowsAndColumns() {
     }
     QCOMPARE(columns, (texts({"Expected second score", "Standard error", "Change index", "p",
                               "Verdict", "Range without real change"})));
+}
+
+// What Save Test writes: the test's name, direction and figures, never the person's scores, which
+// are not even read; a score that would be a slip of the keys is no concern of the test's.
+void TestReliableChange::testFiguresLeaveThePersonOut() {
+    const auto read = readTest("1120|x|.85|100|104|15|15|60|70|10|100|10");
+    QVERIFY2(std::holds_alternative<rc::TestFigures>(read), "refused");
+    const rc::TestFigures& test = std::get<rc::TestFigures>(read);
+    QVERIFY(test == workedTest());
+    QVERIFY(!test.values[Entry::FirstScore] && !test.values[Entry::SecondScore]);
+    QVERIFY(!rc::checkTestFigures(test));
+
+    // The size and the samples are left out where they are not given.
+    const auto bare = readTest("||.85|100|104|15|15", false);
+    QVERIFY2(std::holds_alternative<rc::TestFigures>(bare), "refused");
+    rc::TestFigures expected = workedTest();
+    expected.higherIsBetter = false;
+    for (const Entry entry : {Entry::SampleSize, Entry::ClinicalMean, Entry::ClinicalSd,
+                              Entry::HealthyMean, Entry::HealthySd}) {
+        expected.values[entry].reset();
+    }
+    QVERIFY(std::get<rc::TestFigures>(bare) == expected);
+}
+
+void TestReliableChange::testFiguresAreRefusedAsTheEntriesAre_data() {
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<bool>("higherIsBetter");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, const char* entries, bool higherIsBetter, Entry entry,
+                        const char* message) {
+        QTest::newRow(name) << QByteArray(entries) << higherIsBetter << entry
+                            << QString::fromUtf8(message);
+    };
+    row("the reliability missing", "||", true, Entry::Reliability,
+        "Please enter the test-retest reliability");
+    row("a mean with a comma", "||.85|100,5|104|15|15", true, Entry::FirstMean,
+        "The mean at the first testing must be a number: type it with a point, as 100.5");
+    row("a reliability of 1", "||1|100|104|15|15", true, Entry::Reliability,
+        "The change cannot be judged when the test-retest reliability is 1.00");
+    row("an SD of 0", "||.85|100|104|15|0", true, Entry::SecondSd,
+        "The SD at the second testing must be greater than 0");
+    row("a size of 2", "||.85|100|104|15|15|2", true, Entry::SampleSize,
+        "The size of the retest sample must be a whole number of at least 3");
+    row("one of the samples' entries alone", "||.85|100|104|15|15||70", true, Entry::ClinicalSd,
+        "Please enter the SD of a clinical sample");
+    row("a mean with an exponent", "||.85|1e2|104|15|15", true, Entry::FirstMean,
+        "The mean at the first testing must be a number");
+    row("samples on the wrong sides, lower is better", "||.85|100|104|15|15||70|10|100|10", false,
+        Entry::HealthyMean,
+        "The mean of a healthy sample must be below the mean of a clinical sample when Higher "
+        "scores are better is unchecked");
+}
+
+void TestReliableChange::testFiguresAreRefusedAsTheEntriesAre() {
+    QFETCH(QByteArray, entries);
+    QFETCH(bool, higherIsBetter);
+    QFETCH(Entry, entry);
+    QFETCH(QString, message);
+    coretest::checkRefusal(readTest(entries, higherIsBetter), entry, message);
+}
+
+// A file's figures pass the very checks the entries do: each row changes the worked test.
+void TestReliableChange::figuresOfAFileAreCheckedAsTheEntriesAre_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no mean at the first testing")
+        << 0 << Entry::FirstMean << "Please enter the mean at the first testing";
+    QTest::newRow("a reliability above 1")
+        << 1 << Entry::Reliability << "Test-retest reliability must range from 0.00 to 1.00";
+    QTest::newRow("a size of 3.5")
+        << 2 << Entry::SampleSize
+        << "The size of the retest sample must be a whole number of at least 3";
+    QTest::newRow("a clinical sample without a healthy one")
+        << 3 << Entry::HealthyMean << "Please enter the mean of a healthy sample";
+    QTest::newRow("samples on the wrong sides for the direction")
+        << 4 << Entry::HealthyMean
+        << "The mean of a healthy sample must be below the mean of a clinical sample when Higher "
+           "scores are better is unchecked";
+    QTest::newRow("an SD of -0") << 5 << Entry::FirstSd
+                                 << "The SD at the first testing must be greater than 0";
+}
+
+void TestReliableChange::figuresOfAFileAreCheckedAsTheEntriesAre() {
+    QFETCH(int, change);
+    QFETCH(Entry, entry);
+    QFETCH(QString, message);
+    rc::TestFigures test = workedTest();
+    switch (change) {
+    case 0:
+        test.values[Entry::FirstMean].reset();
+        break;
+    case 1:
+        test.values[Entry::Reliability] = 1.5;
+        break;
+    case 2:
+        test.values[Entry::SampleSize] = 3.5;
+        break;
+    case 3:
+        test.values[Entry::HealthyMean].reset();
+        test.values[Entry::HealthySd].reset();
+        break;
+    case 4:
+        test.higherIsBetter = false;
+        break;
+    default:
+        test.values[Entry::FirstSd] = -0.0;
+        break;
+    }
+    const std::optional<Refusal> refusal = rc::checkTestFigures(test);
+    QVERIFY2(refusal, "taken");
+    QCOMPARE(fromView(refusal->message), message);
+    QCOMPARE(refusal->entry, entry);
 }
 
 QTEST_GUILESS_MAIN(TestReliableChange)

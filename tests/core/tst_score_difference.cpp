@@ -67,6 +67,19 @@ Outcome compute(const QByteArray& entries, Level level = Level::NinetyFive) {
     return sd::computeScoreDifference(texts, level);
 }
 
+// The tests' figures of nine entries written as `compute` takes them.
+quorvel::Outcome<sd::TestFigures, Entry> readTests(const QByteArray& entries) {
+    const QList<QByteArray> parts = entries.split('|');
+    if (parts.size() != 9) {
+        qFatal("a row needs nine entries: %s", entries.constData());
+    }
+    Texts texts;
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        texts[entry] = view(parts[qsizetype(quorvel::indexOf(entry))]);
+    }
+    return sd::readTestFigures(texts, "VCI", "PSI");
+}
+
 QString describe(const Outcome& outcome) {
     if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
         return QStringLiteral("refused: ") + fromView(refusal->message);
@@ -142,6 +155,9 @@ class TestScoreDifference : public QObject {
     void formatInterval();
     void keyCodes_data();
     void keyCodes();
+    void testFiguresLeaveThePersonOut();
+    void testFiguresAreRefusedAsTheEntriesAre_data();
+    void testFiguresAreRefusedAsTheEntriesAre();
 };
 
 // Worked examples, the published ones named by their source, each figure a row.
@@ -689,7 +705,7 @@ void TestScoreDifference::refusalsComeOneAtATimeInOrder_data() {
     row("correlation empty", ".9|.8||100|100|15|15|1|2", Entry::Rxy,
         "Please enter the correlation between the tests");
     row("first reliability no number, before the second is empty", "0,9||||||||", Entry::Rxx,
-        "The reliability of the first test must be a number");
+        "The reliability of the first test must be a number: type it with a point, as 0.9");
     row("second reliability no number", ".9|abc|.5|100|100|15|15||", Entry::Ryy,
         "The reliability of the second test must be a number");
     row("correlation no number, before the means are empty", ".9|.8|--.5||||||", Entry::Rxy,
@@ -946,6 +962,65 @@ void TestScoreDifference::keyCodes() {
     QFETCH(uint, code);
     QFETCH(bool, accepted);
     QCOMPARE(quorvel::acceptsKeyCode(sd::charactersOf(entry), char32_t(code)), accepted);
+}
+
+// What Save Tests writes: the names and the seven figures of the tests, never the person's scores,
+// which are not even read.
+void TestScoreDifference::testFiguresLeaveThePersonOut() {
+    const auto read = readTests(".88|.84|.55|100|90|15|10|1120|");
+    QVERIFY2(std::holds_alternative<sd::TestFigures>(read), "refused");
+    const sd::TestFigures& tests = std::get<sd::TestFigures>(read);
+    QCOMPARE(QString::fromStdString(tests.firstName), QStringLiteral("VCI"));
+    QCOMPARE(QString::fromStdString(tests.secondName), QStringLiteral("PSI"));
+    const double expected[] = {.88, .84, .55, 100, 90, 15, 10, 0, 0};
+    for (const Entry entry : quorvel::allOf<Entry>()) {
+        QCOMPARE(tests.values[entry], expected[quorvel::indexOf(entry)]);
+    }
+    QVERIFY(!sd::checkTestFigures(tests));
+}
+
+// As computeScoreDifference refuses the entries without scores, for the entries and for a
+// file's figures alike: a pair of tests saved always computes.
+void TestScoreDifference::testFiguresAreRefusedAsTheEntriesAre_data() {
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, const QByteArray& entries, Entry entry,
+                        const char* message) {
+        QTest::newRow(name) << entries << entry << QString::fromUtf8(message);
+    };
+    row("the correlation missing", ".88|.84||100|100|15|15|112|97", Entry::Rxy,
+        "Please enter the correlation between the tests");
+    row("a reliability with a comma", ".88|0,84|.55|100|100|15|15||", Entry::Ryy,
+        "The reliability of the second test must be a number: type it with a point, as 0.84");
+    row("a correlation of 1", ".88|.84|1|100|100|15|15||", Entry::Rxy,
+        "The reliability of the difference score is undefined when the correlation between "
+        "tests is 1.00");
+    row("an SD of 0", ".88|.84|.55|100|100|15|0||", Entry::SdY,
+        "The SD of the second test must be greater than 0");
+    row("spreads beyond the double range", ".5|.5|-1|0|0|1" + QByteArray(308, '0') + "|1||",
+        Entry::SdX, "The SD of the first test is too large to compute with");
+}
+
+void TestScoreDifference::testFiguresAreRefusedAsTheEntriesAre() {
+    QFETCH(QByteArray, entries);
+    QFETCH(Entry, entry);
+    QFETCH(QString, message);
+    const auto read = readTests(entries);
+    coretest::checkRefusal(read, entry, message);
+    // A file's figures, where the entries read as numbers, are checked the same way.
+    const QList<QByteArray> parts = entries.split('|');
+    sd::TestFigures figures{"VCI", "PSI", {}};
+    for (const Entry each : quorvel::allOf<Entry>()) {
+        const auto value = quorvel::readNumber(view(parts[qsizetype(quorvel::indexOf(each))]));
+        if (!value && sd::isTestEntry(each)) {
+            return;
+        }
+        figures.values[each] = value.value_or(0.0);
+    }
+    const std::optional<Refusal> refusal = sd::checkTestFigures(figures);
+    QVERIFY2(refusal, "taken");
+    QCOMPARE(fromView(refusal->message), message);
 }
 
 QTEST_GUILESS_MAIN(TestScoreDifference)

@@ -44,6 +44,8 @@ class TestShared : public QObject {
     void keyCodes();
     void wordingOfTheRefusals_data();
     void wordingOfTheRefusals();
+    void namesAnEntryHolds_data();
+    void namesAnEntryHolds();
     void levels_data();
     void levels();
     void normalQuantilesOfAnyLevel_data();
@@ -100,9 +102,19 @@ void TestShared::readNumber_data() {
     none("minus point", "-.");
     none("two points", "1.2.3");
     none("exponent", "1e5");
-    none("leading blank", " 5");
-    none("trailing blank", "5 ");
-    none("tab", "\t5");
+    // Blanks around a number, as a PDF or a spreadsheet's cell hands them to the clipboard.
+    number(" .85 ", 0.85);
+    number("\t-2.5\r\n", -2.5);
+    number("\xc2\xa0"
+           "112\xe2\x80\xaf",
+           112.0); // no-break spaces
+    number("\xe2\x80\x89"
+           "7\xe2\x80\x87",
+           7.0); // thin and figure spaces
+    none("only blanks", "  \t ");
+    none("a blank inside", "1 000");
+    none("a blank after the minus", "- 5");
+    none("half a no-break space", "5\xc2");
     none("letters", "abc");
     none("decimal comma", "0,5");
     none("plus sign", "+5");
@@ -288,6 +300,44 @@ void TestShared::wordingOfTheRefusals_data() {
     row("range, capital first letter",
         quorvel::rangeMessage("test-retest reliability", "0.00", "1.00"),
         "Test-retest reliability must range from 0.00 to 1.00");
+    using quorvel::Characters;
+    row("a decimal comma, with the figure itself as the example",
+        quorvel::notANumberMessage("reliability of the first test", "0,85", Characters::Decimal),
+        "The reliability of the first test must be a number: type it with a point, as 0.85");
+    row("a pasted comma without the zero, blanks dropped",
+        quorvel::notANumberMessage("test-retest reliability", " ,85 ", Characters::Decimal),
+        "The test-retest reliability must be a number: type it with a point, as .85");
+    row("a signed figure with a comma",
+        quorvel::notANumberMessage("correlation between the tests", "-0,3",
+                                   Characters::SignedDecimal),
+        "The correlation between the tests must be a number: type it with a point, as -0.3");
+    row("two commas: no example",
+        quorvel::notANumberMessage("mean of the scale", "1,000,5", Characters::SignedDecimal),
+        "The mean of the scale must be a number");
+    row("a comma and a point: no example",
+        quorvel::notANumberMessage("mean of the scale", "1,000.5", Characters::SignedDecimal),
+        "The mean of the scale must be a number");
+    row("a comma that makes no number with a point",
+        quorvel::notANumberMessage("SD of the first test", "a,5", Characters::Decimal),
+        "The SD of the first test must be a number");
+    row("a whole number with a thousands comma",
+        quorvel::notANumberMessage("size of the retest sample", "1,000", Characters::Digits),
+        "The size of the retest sample must be a number: type it without commas, as 1000");
+    row("a whole number with two thousands commas",
+        quorvel::notANumberMessage("size of the retest sample", "1,000,000", Characters::Digits),
+        "The size of the retest sample must be a number: type it without commas, as 1000000");
+    row("commas not between groups of three: no example",
+        quorvel::notANumberMessage("size of the retest sample", "10,00", Characters::Digits),
+        "The size of the retest sample must be a number");
+    row("a decimal comma in a whole number: no example",
+        quorvel::notANumberMessage("size of the retest sample", "60,5", Characters::Digits),
+        "The size of the retest sample must be a number");
+    row("a comma at the end of a whole number: no example",
+        quorvel::notANumberMessage("size of the retest sample", "60,", Characters::Digits),
+        "The size of the retest sample must be a number");
+    row("no comma: the plain refusal",
+        quorvel::notANumberMessage("score on Verbal", "11a", Characters::SignedDecimal),
+        "The score on Verbal must be a number");
     row("range of a correlation",
         quorvel::rangeMessage("correlation between the tests", "-1.00", "1.00"),
         "Correlation between the tests must range from -1.00 to 1.00");
@@ -297,6 +347,39 @@ void TestShared::wordingOfTheRefusals() {
     QFETCH(QString, message);
     QFETCH(QString, expected);
     QCOMPARE(message, expected);
+}
+
+// A name fits its entry where the entry counts it (UTF-16 units) and shows it on one line.
+void TestShared::namesAnEntryHolds_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fault");
+    const QString tooLong = QStringLiteral("must be at most 40 characters");
+    const QString lines = QStringLiteral("must be on one line, without tabs");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("40 characters") << repeated('n', 40) << QString();
+    QTest::newRow("41 characters") << repeated('n', 41) << tooLong;
+    QTest::newRow("40 two-byte characters") << QByteArray("\xce\xa9").repeated(40) << QString();
+    // A character beyond U+FFFF counts twice, as the entry counts it.
+    QTest::newRow("20 emoji") << QByteArray("\xf0\x9f\x98\x80").repeated(20) << QString();
+    QTest::newRow("20 emoji and one more")
+        << QByteArray("\xf0\x9f\x98\x80").repeated(20) + "n" << tooLong;
+    QTest::newRow("a tab") << QByteArray("Verbal\tIndex") << lines;
+    QTest::newRow("a line break") << QByteArray("Verbal\n") << lines;
+    QTest::newRow("DEL") << QByteArray("A\x7f") << lines;
+    QTest::newRow("a C1 control") << QByteArray("A\xc2\x85") << lines;
+    QTest::newRow("a line separator") << QByteArray("A\xe2\x80\xa8"
+                                                    "B")
+                                      << lines;
+    QTest::newRow("a no-break space is a character") << QByteArray("A\xc2\xa0"
+                                                                   "B")
+                                                     << QString();
+}
+
+void TestShared::namesAnEntryHolds() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fault);
+    const std::optional<std::string> found = quorvel::nameFault(view(name));
+    QCOMPARE(found ? QString::fromStdString(*found) : QString(), fault);
 }
 
 // Two-sided z for the alphas of the levels and of corrections for several comparisons, as

@@ -1,3 +1,4 @@
+#include "../support/TextLists.h"
 #include "CoreTestSupport.h"
 #include "formatting.h"
 #include "singlecase.h"
@@ -35,14 +36,6 @@ namespace {
 constexpr Level l90 = Level::Ninety;
 constexpr Level l95 = Level::NinetyFive;
 constexpr Level l99 = Level::NinetyNine;
-
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -234,7 +227,7 @@ void TestSingleCase::publishedLinesForTwoTasks_data() {
         << QByteArray(dfVisual) + "|" + dfKinaesthetic + "|28|.5840643"
         << texts({"Second task", "-0.77", "27", ".224", ".448", "no deficit", "-0.78",
                   "-1.20 to -0.35", "22.40 % (11.45 % to 36.19 %)"})
-        << texts({"-1.06", "t = -1.01, p = .319", "15.96 %", "no dissociation"});
+        << texts({"-1.06", "t = 1.01, p = .319", "15.96 %", "no dissociation"});
     QTest::newRow("singcar, kinaesthetic then visual")
         << QByteArray("Kinaesthetic") + dfKinaesthetic + "|Visual" + dfVisual + "|28|.5840643"
         << texts({"Visual", "-1.72", "27", ".048", ".096", "deficit", "-1.75", "-2.34 to -1.15",
@@ -583,13 +576,13 @@ void TestSingleCase::dissociationsFromTheEntries_data() {
     QTest::addColumn<Level>("level");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("classical") << QByteArray("|-3|0|1||0|0|1|20|.5") << true << l95
-                               << texts({"-3.00", "t = -2.80, p = .012", "0.58 %",
+                               << texts({"-3.00", "t = 2.80, p = .012", "0.58 %",
                                          "classical dissociation"});
     QTest::newRow("classical, but not at 99 %")
         << QByteArray("|-3|0|1||0|0|1|20|.5") << true << l99
-        << texts({"-3.00", "t = -2.80, p = .012", "0.58 %", "no dissociation"});
+        << texts({"-3.00", "t = 2.80, p = .012", "0.58 %", "no dissociation"});
     QTest::newRow("strong") << QByteArray("|-8|0|1||-2.5|0|1|20|.5") << true << l95
-                            << texts({"-5.50", "t = -5.06, p < .001", "< 0.01 %",
+                            << texts({"-5.50", "t = 5.06, p < .001", "< 0.01 %",
                                       "strong dissociation"});
     QTest::newRow("strong, as times")
         << QByteArray("|8|0|1||2.5|0|1|20|.5") << false << l95
@@ -632,7 +625,7 @@ void TestSingleCase::refusalsComeOneAtATimeInOrder_data() {
     row("a score that is no number, before an empty mean", "|1e2||3|||||20", Entry::FirstScore,
         "The score of the case on the first task must be a number");
     row("a comma in the SD", "|12|20|3,5|||||20", Entry::FirstSd,
-        "The SD of the controls on the first task must be a number");
+        "The SD of the controls on the first task must be a number: type it with a point, as 3.5");
     row("a lone minus as the number of controls", "|12|20|3|||||-", Entry::Controls,
         "The number of controls must be a number");
     row("the second task's name alone", "|12|20|3|Reading||||20", Entry::SecondScore,

@@ -330,6 +330,20 @@ PROFILE_CORRELATIONS = {(1, 2): ".52", (1, 3): ".55", (2, 3): ".63", (1, 4): ".5
                         (3, 4): ".53", (1, 5): ".33", (2, 5): ".40", (3, 5): ".35", (4, 5): ".40"}
 DEVIATION_HEADERS = ["Test", "Score", "Deviation", "Critical value", "p", "Verdict", "Frequency",
                      "In this direction", "Reliability of the deviation"]
+# How common the worked example's number of low scores is, below the 5th percentile: a row for
+# each count of at least 1 to 5.
+LOW_SCORE_HEADERS = ["At least", "Low scores", "Low deviations"]
+LOW_SCORE_ROWS = [["1", "16.9 %", "24.2 %"], ["2", "5.5 %", "0.8 %"], ["3", "1.9 %", "< 0.1 %"],
+                  ["4", "0.6 %", "0.0 %"], ["5", "0.1 %", "0.0 %"]]
+LOW_SCORE_LINE = "This person has no low scores and no low deviations"
+LOW_SCORE_NOTE = (
+    "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
+    "deviation from the person's own mean that lies below the 5th percentile of its own spread "
+    "among people: divided by its SD (the spread the Frequency column uses), below -1.645 too. "
+    "Each percentage is the share of people with at least that many, among people whose scores "
+    "correlate as the battery's do: estimated by Monte Carlo simulation from 1,000,000 draws, "
+    "within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, 2007, "
+    "Neuropsychology, 21, 419–430).")
 
 
 def table_named(window, name):
@@ -397,15 +411,29 @@ def use_profile(facts, patience, session):
         raise Failure(f"the chart says {chart.description!r}")
     log("Compute through its action: the line, both tables with their headers, the chart's words")
 
+    # On Linux a combo box is read by its choice and labelled by its label.
+    percentile = reader.wait_for("the box of the percentile", lambda: find(
+        window, "combo box", "5th percentile"))
+    if "Unusually low: below the" not in labelled_by(percentile):
+        raise Failure(f"the box of the percentile is labelled by {labelled_by(percentile)}")
+    low = reader.wait_for("the table of low scores",
+                          lambda: table_named(window, "How common is this many"))
+    expect_equal("the low scores' headers", header_names(low), LOW_SCORE_HEADERS)
+    # Counted on a thread of its own: the table fills in, and its description turns from
+    # "Counting…" to the person's line.
+    reader.wait_for("the low scores counted", lambda: cells_by_row(low) == LOW_SCORE_ROWS)
+    reader.wait_for("the table to say what the person has",
+                    lambda: low.description.startswith(LOW_SCORE_LINE))
+    log("the table of low scores, its headers, its rows and the person's line in its description")
+
     since = session.event_count()
     press(buttons["Copy Results"])
     report = session.copied_since(since, "the results").replace("\r\n", "\n")
     if not report.startswith("Profile, confidence level 95 %\n") or not report.endswith(
-            "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more "
-            "unusual profile"):
+            "\n5\t0.1 %\t0.0 %\n" + LOW_SCORE_LINE + "\n" + LOW_SCORE_NOTE):
         raise Failure(f"Copy Results through its action copied {report!r}")
     reader.wait_for("the status line to say what was copied",
-                    lambda: find(window, "alert", "Copied 41 lines"))
+                    lambda: find(window, "alert", "Copied 51 lines"))
     log("Copy Results through its action puts the report on the clipboard, and says so")
 
     set_text(entries["Reliability of test 3"], "1.5")
@@ -416,3 +444,89 @@ def use_profile(facts, patience, session):
     press(reader.wait_for("the OK button", lambda: find(box, "push button", "OK")))
     reader.wait_for("the message box to close", lambda: reader.window(MESSAGE_BOX, title) is None)
     log("a refusal is read and dismissed through AT-SPI")
+
+
+# The published example of the Single Case window: patient DF against 28 controls, each task
+# entered as a z score, with the controls' correlation between the tasks.
+SINGLE_CASE_ENTRIES = {
+    "Score of the case on the first task": "-1.754857",
+    "Mean of the controls on the first task": "0", "SD of the controls on the first task": "1",
+    "Score of the case on the second task": "-0.7836956",
+    "Mean of the controls on the second task": "0", "SD of the controls on the second task": "1",
+    "Number of controls": "28", "Correlation between the tasks in the controls": ".5840643",
+}
+SINGLE_CASE_COLUMNS = ["Task", "t", "df", "p (one-tailed)", "p (two-tailed)", "Verdict", "Z-CC",
+                       "Interval of Z-CC", "People below the case"]
+SINGLE_CASE_ROWS = [
+    ["First task", "-1.72", "27", ".048", ".096", "deficit", "-1.75", "-2.34 to -1.15",
+     "4.80 % (0.96 % to 12.44 %)"],
+    ["Second task", "-0.77", "27", ".224", ".448", "no deficit", "-0.78", "-1.20 to -0.35",
+     "22.40 % (11.45 % to 36.19 %)"],
+]
+SINGLE_CASE_LINES = {
+    "Standardized difference (Z-DCC)": "-1.06",
+    "Revised standardized difference test": "t = 1.01, p = .319",
+    "Controls with a larger difference": "15.96 %", "Dissociation": "no dissociation",
+}
+
+
+def cells_by_row(table):
+    """Every cell of a table without row headers, row by row, as a screen reader reads them."""
+    read = table.queryTable()
+    return [[cell_text(table, row, column) for column in range(read.nColumns)]
+            for row in range(read.nRows)]
+
+
+def use_single_case(facts, patience, session):
+    """The Single Case window through AT-SPI: its entries, check box and table found by name,
+    the published example computed, the lines read by their labels, the direction turned, and
+    Copy Results confirmed by an alert."""
+    reader = Reader(facts["product"], patience)
+    window = reader.wait_for_window(("frame",), facts["single_case_title"])
+    entries = {name: reader.wait_for(f"the entry {name}", lambda n=name: find(window, "text", n))
+               for name in SINGLE_CASE_ENTRIES}
+    for name, entry in entries.items():
+        if f"{name}:" not in labelled_by(entry):
+            raise Failure(f"the entry {name} is labelled by {labelled_by(entry)}")
+    direction = reader.wait_for("the check box", lambda: find(
+        window, "check box", "Lower scores show a deficit"))
+    if not direction.getState().contains(pyatspi.STATE_CHECKED):
+        raise Failure("Lower scores show a deficit is not checked at first")
+    buttons = {name: reader.wait_for(f"the push button {name}",
+                                     lambda n=name: find(window, "push button", n))
+               for name in ("Compute", "Copy Results")}
+    table = reader.wait_for("the table of results", lambda: find(window, "table", "Results"))
+    expect_equal("the table's column headers", header_names(table), SINGLE_CASE_COLUMNS)
+    log("found the entries by their labels, the check box, the buttons and the table")
+
+    for name, value in SINGLE_CASE_ENTRIES.items():
+        set_text(entries[name], value)
+    press(buttons["Compute"])
+    reader.wait_for("the published example in the table",
+                    lambda: cells_by_row(table) == SINGLE_CASE_ROWS)
+    for name, value in SINGLE_CASE_LINES.items():
+        line = reader.wait_for(f"the line {name}", lambda n=name: find(window, "text", n))
+        expect_equal(f"the line {name}", text_of(line), value)
+        if f"{name}:" not in labelled_by(line):
+            raise Failure(f"the line {name} is labelled by {labelled_by(line)}")
+    log("Compute through its action: every cell and line reads the published example")
+
+    direction.queryAction().doAction(0)
+    reader.wait_for("the last column to look above the case",
+                    lambda: header_names(table)[-1] == "People above the case")
+    reader.wait_for("the shares above the case",
+                    lambda: cell_text(table, 0, 8) == "95.20 % (87.56 % to 99.04 %)")
+    direction.queryAction().doAction(0)
+    reader.wait_for("the shares below the case again",
+                    lambda: cells_by_row(table) == SINGLE_CASE_ROWS)
+    log("the check box turns the last column's header and computes the shares again")
+
+    since = session.event_count()
+    press(buttons["Copy Results"])
+    report = session.copied_since(since, "the results").replace("\r\n", "\n")
+    if not report.startswith("Single Case, confidence level 95 %\n"
+                             "Score of the case on the first task: -1.754857\n"):
+        raise Failure(f"Copy Results through its action copied {report!r}")
+    reader.wait_for("the alert that 20 lines were copied",
+                    lambda: find(window, "alert", "Copied 20 lines"))
+    log("Copy Results through its action copies the report, and an alert says so")

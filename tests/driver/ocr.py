@@ -54,6 +54,12 @@ def read_block(picture):
     return _tesseract(_enlarged(picture), 6)
 
 
+def read_block_in(picture, area):
+    """What is written in an area (x, y, width, height) of a picture, read as one block of lines:
+    quicker than reading the whole picture."""
+    return _tesseract(_enlarged(picture, area), 6)
+
+
 def read_line(picture, area):
     """One line of text in an area (x, y, width, height) of a picture."""
     return _tesseract(_enlarged(picture, area), 7).strip()

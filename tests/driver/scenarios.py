@@ -134,8 +134,10 @@ def computations(program, start):
                 program.screenshot("message-box", box)
                 shots["refusal"] = True
             program.dismiss_message_box(box)
-            if not program.result_hidden():
-                raise Failure(f"a result shows after the refusal of '{name}'")
+            # The box may have covered the result's field, which is drawn again once it is
+            # gone: a result field left empty shows white then, and a result never does.
+            program.session.wait_until(f"the result to be hidden after the refusal of '{name}'",
+                                       program.result_hidden, seconds=10)
             check_cursor_at_fault(program, name, held, field)
         program.session.expect_bells(f"'{name}'", 0)
 
@@ -507,6 +509,7 @@ TOOL_WINDOWS = {
     "score_difference": ("score_difference_title", "ctrl+shift+d"),
     "reliable_change": ("reliable_change_title", "ctrl+shift+r"),
     "profile": ("profile_title", "ctrl+shift+p"),
+    "single_case": ("single_case_title", "ctrl+shift+c"),
 }
 
 
@@ -563,14 +566,22 @@ def copy_without_results(program, window, shot):
         raise Failure("Copy Results without results took the clipboard")
 
 
-def expect_on_screen(program, window, shot, phrase):
-    """The phrase, as a person reads it in the window."""
+def expect_on_screen(program, window, shot, phrases, area=None):
+    """The phrase (or each of a tuple of phrases), as a person reads it in the window (or in an
+    area x, y, width, height of it, which is quicker to read). Spaces are not compared: OCR reads
+    "5.5 %" as often as "5.5%"."""
     picture = program.shots / f"{program.platform.name}-{shot}.png"
+    wanted = (phrases,) if isinstance(phrases, str) else phrases
+
+    def unspaced(text):
+        return "".join(text.split())
 
     def read():
         program.screenshot(shot, window)
-        return phrase in " ".join(ocr.read_block(picture).split())
-    program.session.wait_until(f"'{phrase}' to be read on the screen", read)
+        text = unspaced(ocr.read_block_in(picture, area) if area else ocr.read_block(picture))
+        return all(unspaced(phrase) in text for phrase in wanted)
+    program.session.wait_until(" and ".join(f"'{phrase}'" for phrase in wanted)
+                               + " to be read on the screen", read)
 
 
 def open_and_close_help(program, window, title, shot):
@@ -611,7 +622,7 @@ def score_difference(program, start):
     """The Score Difference window from the keyboard: opened with the calculator's
     coefficients, Copy Results refused before there are results, the worked example computed and
     copied (and said so on the screen), a new level computing again, F1's help, a refusal,
-    refused keys, closed with Ctrl+W and made afresh from the Tools menu."""
+    refused keys, closed with Ctrl+W and made anew from the Tools menu as it was."""
     program.begin(start())
     give_way_by_key(program)
     session = program.session
@@ -688,17 +699,12 @@ def score_difference(program, start):
     expect_on_screen(program, window, "score-difference-scales", "Second score on the first")
     session.expect_bells("different scales", 0)
 
-    log("Ctrl+W closes the window; the Tools menu makes a fresh one")
+    log("Ctrl+W closes the window; the Tools menu makes it anew as it was, results and all")
     close_with_ctrl_w(program, window, "Score Difference")
     program.bring_calculator_forward()
-    window = open_score_difference(program, keys=("alt+t", "s"))
-    copy_without_results(program, window, "score-difference-fresh-nothing-copied")
-    session.key("Return")
-    expect_equal("the figures of a fresh window's tests", copy_results(program),
-                 "\n".join(WORKED_EXAMPLE_REPORT.split("\n")[:8] + [
-                     "Reliability of the difference: .6889", "SD of the difference: 14.23",
-                     "Standard error of the difference: 7.94",
-                     "Critical difference (95 %): 15.56"]))
+    open_score_difference(program, keys=("alt+t", "s"))
+    expect_equal("the window made anew", copy_results(program).split("\n"), report)
+    session.expect_bells("the window made anew", 0)
     session.close(program.calculator)
     program.expect_exit(0)
 
@@ -779,7 +785,19 @@ PROFILE_REPORT = "\n".join([
     "share of people whose two scores differ at least this much, either way; in this direction: "
     "whose first score exceeds the second by at least this much, or falls short of it by at least "
     "this much for a negative difference.", "",
-    PROFILE_WHOLE])
+    PROFILE_WHOLE, "",
+    "How common is this many (unusually low: below the 5th percentile)",
+    "At least\tLow scores\tLow deviations",
+    "1\t16.9 %\t24.2 %", "2\t5.5 %\t0.8 %", "3\t1.9 %\t< 0.1 %", "4\t0.6 %\t0.0 %",
+    "5\t0.1 %\t0.0 %",
+    "This person has no low scores and no low deviations",
+    "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
+    "deviation from the person's own mean that lies below the 5th percentile of its own spread "
+    "among people: divided by its SD (the spread the Frequency column uses), below -1.645 too. "
+    "Each percentage is the share of people with at least that many, among people whose scores "
+    "correlate as the battery's do: estimated by Monte Carlo simulation from 1,000,000 draws, "
+    "within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, 2007, "
+    "Neuropsychology, 21, 419–430)."])
 PROFILE_BATTERY = "profile-battery"
 
 
@@ -827,8 +845,9 @@ def type_profile(program):
         session.key("Tab")
 
 
-def answer_file_dialog(program, title, name):
-    """A file dialog of the program's: the name typed over what it proposes, and Return."""
+def answer_file_dialog(program, title, name, back_to):
+    """A file dialog of the program's: the name typed over what it proposes, and Return; then
+    the window it belongs to has the keys again (keys typed before would be lost)."""
     session = program.session
     since = session.event_count()
     dialog = program.wait_for_window(title, since)
@@ -837,6 +856,7 @@ def answer_file_dialog(program, title, name):
     session.type(name, program.platform.type_delay_ms)
     session.key("Return")
     session.wait_until(f"the dialog {title} to close", lambda: session.is_gone(dialog))
+    program.wait_for_focus(back_to, f"the window of the dialog {title}")
 
 
 @scenario()
@@ -861,11 +881,21 @@ def profile(program, start):
     program.screenshot("profile", window)
     session.expect_bells("the worked example", 0)
 
+    log("the table of low scores, scrolled into view by Alt+U and Tab, read off the screen")
+    session.key("alt+u", "Tab")
+    # Its last header and the rows below the first, whose cell wears the focus frame that can hide
+    # its figures from OCR, in the lower half of the window.
+    _, _, width, height = session.geometry(window)
+    expect_on_screen(program, window, "profile-low-scores",
+                     ("Low deviations", "2 5.5 % 0.8 %", "3 1.9 % < 0.1 %"),
+                     (width * 2 // 5, height // 2, width - width * 2 // 5, height - height // 2))
+
     log("a change of the level computes again at once, and the report says the new level")
     session.key("alt+l", "Up")
     report = copy_results(program).split("\n")
     expect_equal("the report's first line at 90 %", report[0], "Profile, confidence level 90 %")
-    expect_equal("the whole profile at 90 %", report[-1], PROFILE_WHOLE_AT_90)
+    if PROFILE_WHOLE_AT_90 not in report:
+        raise Failure(f"the report at 90 % lacks {PROFILE_WHOLE_AT_90!r}: {report!r}")
     session.key("alt+l", "Down")
     expect_equal("the report's first line at 95 % again", copy_results(program).split("\n")[0],
                  "Profile, confidence level 95 %")
@@ -885,7 +915,7 @@ def profile(program, start):
 
     log("the battery saved through the file dialog")
     session.key("alt+s")
-    answer_file_dialog(program, "Save Battery", platform.name_for_dialog(PROFILE_BATTERY))
+    answer_file_dialog(program, "Save Battery", platform.name_for_dialog(PROFILE_BATTERY), window)
     saved = folder / f"{PROFILE_BATTERY}.json"
     session.wait_until(f"{saved} to be written", saved.is_file)
     battery = saved.read_text(encoding="utf-8")
@@ -896,14 +926,14 @@ def profile(program, start):
     session.key("alt+r")
     session.key("alt+o")
     answer_file_dialog(program, "Open Battery",
-                       platform.name_for_dialog(f"{PROFILE_BATTERY}.json"))
+                       platform.name_for_dialog(f"{PROFILE_BATTERY}.json"), window)
     # The cursor is in the first score, which stayed; Escape had emptied the others.
     for _, score, _ in PROFILE_TESTS[1:]:
         session.key("Tab", "Tab", "Tab")
         session.type(score, program.platform.type_delay_ms)
     session.key("Return")
     report = copy_results(program)
-    if not report.endswith(PROFILE_WHOLE):
+    if PROFILE_WHOLE + "\n" not in report:
         raise Failure(f"the battery opened again does not give the worked example: {report!r}")
     session.expect_bells("saving and opening the battery", 0)
 
@@ -1021,6 +1051,9 @@ CHANGE_AT_95 = ("Reliable Change, confidence level 95 %",
                 ".05).")
 
 
+RETEST_FILE = "reliable-change-test"
+
+
 def open_reliable_change(program):
     return open_tool_window(program, "reliable_change")
 
@@ -1030,8 +1063,11 @@ def reliable_change(program, start):
     """The Reliable Change window from the keyboard: the test named, the worked example typed and
     copied, the results seen drawn, computed again at another level, the help opened and closed
     with F1 and Escape, a refusal, a slip of the keys and samples on the wrong sides with the
-    cursor put back, closed with Ctrl+W."""
-    program.begin(start())
+    cursor put back, Escape twice undone by Ctrl+Z, the test saved and opened again through the
+    file dialogs, closed with Ctrl+W."""
+    platform = program.platform
+    folder = platform.files_folder()
+    program.begin(start(), platform.files_environment())
     give_way_by_key(program)
     program.wait_out_the_splash_timer()
     session = program.session
@@ -1069,6 +1105,10 @@ def reliable_change(program, start):
     log("F1 opens the window's help, Escape closes it")
     open_and_close_help(program, window, program.facts["reliable_change_title"],
                         "reliable-change-help")
+
+    log("Escape pressed twice by a hurried hand, then Ctrl+Z brings back both scores")
+    session.key("Escape", "Escape", "ctrl+z")
+    expect_equal("the results brought back", copy_results(program), CHANGE_REPORT)
 
     log("Escape clears the scores; the second missing is refused, and the cursor goes there")
     session.key("Escape")
@@ -1123,6 +1163,28 @@ def reliable_change(program, start):
                   "Classification (90 %): unchanged"])
     session.expect_bells("the samples", 0)
 
+    log("the test saved through the file dialog, another reliability typed, the test opened again")
+    session.key("ctrl+s")
+    answer_file_dialog(program, "Save Test", platform.name_for_dialog(RETEST_FILE), window)
+    saved = folder / f"{RETEST_FILE}.json"
+    session.wait_until(f"{saved} to be written", saved.is_file)
+    test = saved.read_text(encoding="utf-8")
+    if '"reliability": 0.85' not in test or '"name": "VCI"' not in test or "92" in test:
+        raise Failure(f"the saved test is not the window's, or holds a score: {test}")
+    session.key("alt+t")
+    session.type(".5", delay)
+    session.key("ctrl+o")
+    answer_file_dialog(program, "Open Test", platform.name_for_dialog(f"{RETEST_FILE}.json"),
+                       window)
+    session.key("Return")
+    report = copy_results(program).split("\n")
+    if "Test-retest reliability of VCI: .85" not in report:
+        raise Failure(f"the test opened again lacks its reliability: {report!r}")
+    expect_equal("the samples' figures from the file", report[-4:],
+                 ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
+                  "Classification (90 %): unchanged"])
+    session.expect_bells("saving and opening the test", 0)
+
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Reliable Change")
     session.close(program.calculator)
@@ -1159,3 +1221,96 @@ def reliable_change_screen_reader(program, start):
         log("Copy Results through its action copies the report, and an alert says so")
 
     through_screen_reader(program, start, "reliable_change", use)
+
+
+# The published example of the Single Case window, patient DF against 28 controls on two tasks
+# named as they are typed, as Copy Results puts it on the clipboard.
+SINGLE_CASE_REPORT = "\n".join((
+    "Single Case, confidence level 95 %",
+    "Score of the case on Visual: -1.754857",
+    "Mean of the controls on Visual: 0",
+    "SD of the controls on Visual: 1",
+    "Score of the case on Kinaesthetic: -0.7836956",
+    "Mean of the controls on Kinaesthetic: 0",
+    "SD of the controls on Kinaesthetic: 1",
+    "Number of controls: 28",
+    "Correlation between Visual and Kinaesthetic in the controls: .5840643",
+    "Lower scores show a deficit: yes",
+    "",
+    "Task\tt\tdf\tp (one-tailed)\tp (two-tailed)\tVerdict\tZ-CC\tInterval of Z-CC (95 %)\t"
+    "People below the case (95 %)",
+    "Visual\t-1.72\t27\t.048\t.096\tdeficit\t-1.75\t-2.34 to -1.15\t4.80 % (0.96 % to 12.44 %)",
+    "Kinaesthetic\t-0.77\t27\t.224\t.448\tno deficit\t-0.78\t-1.20 to -0.35\t"
+    "22.40 % (11.45 % to 36.19 %)",
+    "",
+    "Standardized difference (Z-DCC): -1.06",
+    "Revised standardized difference test: t = 1.01, p = .319",
+    "Controls with a larger difference: 15.96 %",
+    "Dissociation (95 %): no dissociation",
+    "A deficit: a one-tailed p below .05. A dissociation: a deficit on one task or both, and the "
+    "difference test's two-tailed p below .05."))
+
+
+@scenario()
+def single_case(program, start):
+    """The Single Case window from the keyboard: the published example typed with the tasks
+    named, computed and copied, the results seen drawn, the help opened and closed with F1 and
+    Escape, a refusal with the cursor put back, closed with Ctrl+W."""
+    program.begin(start())
+    give_way_by_key(program)
+    program.wait_out_the_splash_timer()
+    session = program.session
+    title = program.facts["single_case_title"]
+
+    log("Ctrl+Shift+C opens the window, the cursor in the first score, the name before it")
+    window = open_tool_window(program, "single_case")
+    empty = window_picture(session, window)
+    delay = program.platform.type_delay_ms
+    session.key("shift+Tab")
+    for text in ("Visual", "-1.754857", "0", "1", "Kinaesthetic", "-0.7836956", "0", "1", "28",
+                 ".5840643"):
+        session.type(text, delay)
+        session.key("Tab")
+    session.key("Return")
+    expect_equal("the results copied", copy_results(program), SINGLE_CASE_REPORT)
+    # The table and the lines filled where they were empty.
+    expect_drawn(session, window, empty, 3000, "the results are")
+    program.screenshot("single-case", window)
+    session.expect_bells("the published example", 0)
+
+    log("F1 opens the window's help, Escape closes it")
+    open_and_close_help(program, window, title, "single-case-help")
+
+    log("Escape clears the two scores; the second missing is refused, and the cursor goes there")
+    session.key("Escape")
+    session.type("-1.754857", delay)
+    since = session.event_count()
+    session.key("Return")
+    box, box_title, text = program.read_message_box(since, title)
+    expect_equal("title of the refusal", box_title, title)
+    expect_equal("the refusal", text, "Please enter the score of the case on the second task, "
+                 "or leave the second task empty")
+    program.screenshot("single-case-refusal", box)
+    program.dismiss_message_box(box, back_to=window)
+    session.type("-0.7836956", delay)
+    session.key("KP_Enter")
+    expect_equal("the results after the refusal", copy_results(program), SINGLE_CASE_REPORT)
+    session.expect_bells("the refusal", 0)
+
+    log("Ctrl+W closes the window, and the calculator stays")
+    close_with_ctrl_w(program, window, title)
+    session.close(program.calculator)
+    program.expect_exit(0)
+
+
+@scenario("linux")
+def single_case_screen_reader(program, start):
+    """The Single Case window as a screen reader finds and uses it, through AT-SPI: the entries
+    by their labels, the published example computed and read cell by cell, the check box turning
+    the shares, and Copy Results confirmed by an alert."""
+    import atspi
+
+    def use():
+        atspi.use_single_case(program.facts, program.platform.patience, program.session)
+
+    through_screen_reader(program, start, "single_case", use)

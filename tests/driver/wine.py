@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -119,7 +120,31 @@ def run(args):
     prefix_ready(args.prefix)
     env = with_qt_settings(environment(args.prefix))
     env["WINEPATH"] = ";".join(windows_path(folder) for folder in args.path)
-    sys.exit(subprocess.run(["wine", *args.command], env=env).returncode)
+    sys.stdout.flush()
+    os._exit(run_relayed(["wine", *args.command], env))
+
+
+# How long the output of a program that has ended may take to come through.
+RELAY_DRAIN_SECONDS = 5
+
+
+def run_relayed(command, env):
+    """Runs the command with its output relayed through a pipe of this process, and answers its
+    exit code once it has ended. Wine starts its desktop and services from the first program
+    that needs them, and they keep that program's output open: had they CTest's pipe, CTest
+    would wait for them until the test's time ran out, long after the program had passed."""
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def relay():
+        while chunk := os.read(process.stdout.fileno(), 65536):
+            sys.stdout.buffer.write(chunk)
+            sys.stdout.buffer.flush()
+    relaying = threading.Thread(target=relay, daemon=True)
+    relaying.start()
+    code = process.wait()
+    relaying.join(RELAY_DRAIN_SECONDS)
+    return code
 
 
 def with_display(args):
@@ -129,12 +154,29 @@ def with_display(args):
 def prepare(args):
     for prefix in args.prefixes:
         prefix_ready(prefix)
+    if args.serve:
+        serve(args.serve)
+
+
+def serve(prefix):
+    """Starts the prefix's Wine server and services and keeps them running, for test programs
+    that start side by side: two that each start the server of a prefix at the same moment can
+    leave one of them hanging after it has finished. 'with-display' ends the server afterwards."""
+    env = environment(prefix)
+    # The server and services outlive this process: they must hold none of its output, which
+    # CTest reads until every holder has closed it.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+             "stderr": subprocess.DEVNULL, "start_new_session": True}
+    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60, **quiet)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, check=True, timeout=300, **quiet)
 
 
 def main():
     parser = argparse.ArgumentParser()
     commands = parser.add_subparsers(dest="mode", required=True)
     preparer = commands.add_parser("prepare")
+    preparer.add_argument("--serve", metavar="PREFIX",
+                          help="keep this prefix's Wine server running after it is made")
     preparer.add_argument("prefixes", nargs="+")
     runner = commands.add_parser("run")
     runner.add_argument("--prefix", required=True)

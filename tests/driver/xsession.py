@@ -299,8 +299,8 @@ class XSession:
     def grab(self, x, y, width, height, window="root"):
         """An area of the screen (or of a window) as rows of grey levels from 0 to 255."""
         result = subprocess.run(
-            ["import", "-silent", "-window", window, "-crop", f"{width}x{height}+{x}+{y}",
-             "-colorspace", "Gray", "-depth", "8", "gray:-"], capture_output=True)
+            [self.probe, "grab", str(window), str(x), str(y), str(width), str(height)],
+            capture_output=True)
         pixels = result.stdout
         if result.returncode != 0 or len(pixels) != width * height:
             return None

@@ -6,11 +6,15 @@
 #include "helpWnd.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace guitest {
 
@@ -30,6 +34,7 @@ void CalculatorFixture::cleanup() {
     qDeleteAll(openWindows<ToolHelpWnd>());
     qDeleteAll(openWindows<helpWnd>());
     qDeleteAll(openWindows<ToolWnd>());
+    ToolWnd::forgetClosedWindows();
     delete calculator_.data();
     QCOMPARE(boxes_.takeUnexpected(), QStringList());
 }
@@ -115,6 +120,78 @@ void pasteInto(QLineEdit* field, const QString& text) {
     QApplication::clipboard()->setText(text);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+FileDialogs::FileDialogs() {
+    timer_.setInterval(20);
+    connect(&timer_, &QTimer::timeout, this, &FileDialogs::look);
+    timer_.start();
+}
+
+QString FileDialogs::answer(QWidget* button, const QString& path) {
+    path_ = path;
+    title_.clear();
+    stayedOpen_ = false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    path_.clear();
+    return title_;
+}
+
+QString FileDialogs::titleOfCancelled(const std::function<void()>& action) {
+    QString title;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, [&title] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    timer.start();
+    action();
+    // A mnemonic presses its button a moment after the key, as a click shown.
+    static_cast<void>(QTest::qWaitFor([&title] { return !title.isEmpty(); }, 1000));
+    return title;
+}
+
+void FileDialogs::look() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || path_.isEmpty()) {
+        return;
+    }
+    title_ = dialog->windowTitle();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // Typed where a person types: into the name, with the keyboard focus there, so that the
+    // dialog follows the typing as it does for a person.
+    dialog->activateWindow();
+    name->setFocus();
+    if (!QTest::qWaitFor([name] { return name->hasFocus(); })) {
+        return;
+    }
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, path_);
+    // The completer's list, if it opened, would take Return for itself.
+    if (name->completer() && name->completer()->popup()->isVisible()) {
+        name->completer()->popup()->hide();
+    }
+    path_.clear();
+    // The dialog checks what is typed as it can; Save or Open is pressable once it has.
+    QPushButton* accept = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        accept = button->isDefault() ? button : accept;
+    }
+    if (!QTest::qWaitFor([accept] { return accept && accept->isEnabled(); })) {
+        title_ = QStringLiteral("(the dialog did not take the name)");
+        QTest::keyClick(name, Qt::Key_Escape);
+        return;
+    }
+    QPointer<QFileDialog> open = dialog;
+    QTest::keyClick(name, Qt::Key_Return);
+    if (open && open->isVisible()) {
+        stayedOpen_ = true;
+        QTest::keyClick(name, Qt::Key_Escape);
+    }
 }
 
 } // namespace guitest

@@ -151,6 +151,30 @@ template <typename Window> class ToolWindowFixture : public CalculatorFixture {
     QStringList entryNames_;
 };
 
+// Answers the next file dialog as a person does: types the path into its name and presses
+// Return, and Escape if the dialog is still open then (a question answered No). A file dialog
+// is modal, so the answer comes from a timer while it is open.
+class FileDialogs : public QObject {
+  public:
+    FileDialogs();
+    // Clicks `button`, which opens a file dialog, and answers it with `path`; returns the
+    // dialog's title, or nothing if none opened.
+    QString answer(QWidget* button, const QString& path);
+    // Whether the last dialog answered took Return without closing, and was cancelled.
+    bool stayedOpen() const { return stayedOpen_; }
+    // Does `action`, which opens a file dialog (a key, say), and cancels the dialog; returns its
+    // title, or nothing if none opened.
+    static QString titleOfCancelled(const std::function<void()>& action);
+
+  private:
+    void look();
+
+    QTimer timer_;
+    QString path_;
+    QString title_;
+    bool stayedOpen_ = false;
+};
+
 // The object name of the widget with the keyboard focus, or nothing.
 QString focusedName();
 

@@ -280,7 +280,7 @@ void TestMenu::menusOfTheBar() {
     QCOMPARE(calculator_->ToolsMenu()->objectName(), QStringLiteral("ToolsMenu"));
     QCOMPARE(calculator_->FileMenu()->actions().size(), 1);
     QCOMPARE(calculator_->EditMenu()->actions().size(), 8);
-    QCOMPARE(calculator_->ToolsMenu()->actions().size(), 3);
+    QCOMPARE(calculator_->ToolsMenu()->actions().size(), 4);
 }
 
 // The Tools shortcuts must never take a key that a text field or a window of the platform uses.
@@ -325,6 +325,8 @@ void TestMenu::menuItems_data() {
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     row("ToolsMenu", 2, "ToolsProfile", "&Profile...",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    row("ToolsMenu", 3, "ToolsSingleCase", "Single &Case...",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 }
 
 void TestMenu::menuItems() {
@@ -363,6 +365,7 @@ void TestMenu::menuItems() {
         {QStringLiteral("ToolsScoreDifference"), calculator_->ToolsScoreDifference()},
         {QStringLiteral("ToolsReliableChange"), calculator_->ToolsReliableChange()},
         {QStringLiteral("ToolsProfile"), calculator_->ToolsProfile()},
+        {QStringLiteral("ToolsSingleCase"), calculator_->ToolsSingleCase()},
     };
     QCOMPARE(accessors.value(name), item);
 }

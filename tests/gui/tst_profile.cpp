@@ -6,6 +6,7 @@
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
+#include "LowScoresView.h"
 #include "ProfileChart.h"
 #include "ProfileWnd.h"
 #include "ResultsTable.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +34,7 @@
 
 #include <algorithm>
 
+using guitest::FileDialogs;
 using guitest::focusedName;
 using EntryId = ProfileWnd::EntryId;
 
@@ -103,81 +104,27 @@ const QString workedReport = QString::fromUtf8(
     "least this much for a negative difference.\n"
     "\n"
     "Unusualness of the whole profile\tD² = 4.25, p = .514, not significant at the .05 level: "
-    "51.4 % of people have a more unusual profile");
+    "51.4 % of people have a more unusual profile\n"
+    "\n"
+    "How common is this many (unusually low: below the 5th percentile)\n"
+    "At least\tLow scores\tLow deviations\n"
+    "1\t16.9 %\t24.2 %\n"
+    "2\t5.5 %\t0.8 %\n"
+    "3\t1.9 %\t< 0.1 %\n"
+    "4\t0.6 %\t0.0 %\n"
+    "5\t0.1 %\t0.0 %\n"
+    "This person has no low scores and no low deviations\n"
+    "A low score lies below the 5th percentile: z below -1.645. A low deviation is a score's "
+    "deviation from the person's own mean that lies below the 5th percentile of its own spread "
+    "among people: divided by its SD (the spread the Frequency column uses), below -1.645 too. "
+    "Each percentage is the share of people with at least that many, among people whose scores "
+    "correlate as the battery's do: estimated by Monte Carlo simulation from 1,000,000 draws, "
+    "within 0.1 of the exact percentage (method of Crawford, Garthwaite & Gault, 2007, "
+    "Neuropsychology, 21, 419–430).");
 
 const QString workedWholeProfile = QString::fromUtf8(
     "D² = 4.25, p = .514, not significant at the .05 level: 51.4 % of people have a more unusual "
     "profile");
-
-// Answers the next file dialog as a person does: types the path into its name and presses
-// Return, and Escape if the dialog is still open then (a question answered No). A file dialog
-// is modal, so the answer comes from a timer while it is open.
-class FileDialogs : public QObject {
-  public:
-    FileDialogs() {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, &FileDialogs::look);
-        timer_.start();
-    }
-    // Clicks `button`, which opens a file dialog, and answers it with `path`; returns the
-    // dialog's title, or nothing if none opened.
-    QString answer(QWidget* button, const QString& path) {
-        path_ = path;
-        title_.clear();
-        stayedOpen_ = false;
-        QTest::mouseClick(button, Qt::LeftButton);
-        path_.clear();
-        return title_;
-    }
-    // Whether the last dialog answered took Return without closing, and was cancelled.
-    bool stayedOpen() const { return stayedOpen_; }
-
-  private:
-    void look() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || path_.isEmpty()) {
-            return;
-        }
-        title_ = dialog->windowTitle();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        // Typed where a person types: into the name, with the keyboard focus there, so that
-        // the dialog follows the typing as it does for a person.
-        dialog->activateWindow();
-        name->setFocus();
-        if (!QTest::qWaitFor([name] { return name->hasFocus(); })) {
-            return;
-        }
-        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, path_);
-        // The completer's list, if it opened, would take Return for itself.
-        if (name->completer() && name->completer()->popup()->isVisible()) {
-            name->completer()->popup()->hide();
-        }
-        path_.clear();
-        // The dialog checks what is typed as it can; Save or Open is pressable once it has.
-        QPushButton* accept = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            accept = button->isDefault() ? button : accept;
-        }
-        if (!QTest::qWaitFor([accept] { return accept && accept->isEnabled(); })) {
-            title_ = QStringLiteral("(the dialog did not take the name)");
-            QTest::keyClick(name, Qt::Key_Escape);
-            return;
-        }
-        QPointer<QFileDialog> open = dialog;
-        QTest::keyClick(name, Qt::Key_Return);
-        if (open && open->isVisible()) {
-            stayedOpen_ = true;
-            QTest::keyClick(name, Qt::Key_Escape);
-        }
-    }
-
-    QTimer timer_;
-    QString path_;
-    QString title_;
-    bool stayedOpen_ = false;
-};
 
 } // namespace
 
@@ -217,6 +164,7 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void f1OpensTheHelp();
     void openingABatteryNeverTakesTheScoresForSlips();
     void aBatterySavedAndOpenedAgain();
+    void aBatteryOfTheFirstVersionOpens();
     void aDamagedFileLeavesTheWindowAsItWas_data();
     void aDamagedFileLeavesTheWindowAsItWas();
     void savingRefusesEntriesThatAreNoBattery();
@@ -343,8 +291,9 @@ void TestProfile::oneWindowAtATime() {
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
+    // Made anew, it shows what the closed one held.
     QVERIFY(openFromMenu());
-    QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Test 1"));
+    QCOMPARE(entry(EntryId::name(0))->text(), QStringLiteral("Reading"));
 }
 
 void TestProfile::addingAndRemovingTests() {
@@ -525,9 +474,13 @@ void TestProfile::singularCorrelationsAreJudgedButNotTheWholeProfile() {
     // The report says it too, and holds the correlations that led to it.
     const QString report = copiedReport();
     QVERIFY(report.contains(QStringLiteral("\nVisual\t1\n")));
-    QVERIFY(report.endsWith(QStringLiteral("Unusualness of the whole profile\tCannot be judged: "
+    QVERIFY(report.contains(QStringLiteral("Unusualness of the whole profile\tCannot be judged: "
                                            "with these correlations the scores of some tests are "
-                                           "fully determined by the others")));
+                                           "fully determined by the others\n")));
+    // Low scores are counted all the same; the deviations of Verbal and Visual still vary.
+    QVERIFY(report.contains(QStringLiteral("\nHow common is this many (unusually low: below the "
+                                           "5th percentile)\n")));
+    QVERIFY(!report.contains(QStringLiteral("cannot be counted")));
 }
 
 // Scales a chart can hardly divide: the results come, and the chart draws at once (no axis, with
@@ -841,7 +794,7 @@ void TestProfile::copyResultsGivesTheReport() {
     QCOMPARE(QApplication::clipboard()->text(), workedReport);
     QCOMPARE(systemBeepsSounded(), beeps);
     QVERIFY(window_->StatusLine()->isVisible());
-    QCOMPARE(window_->StatusLine()->text(), QStringLiteral("Copied 41 lines"));
+    QCOMPARE(window_->StatusLine()->text(), QStringLiteral("Copied 51 lines"));
     // The status line sits under the buttons.
     QVERIFY(window_->StatusLine()->mapTo(window_, QPoint(0, 0)).y() >
             window_->OpenBatteryBtn()->mapTo(window_, QPoint(0, 0)).y());
@@ -1008,6 +961,9 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QVERIFY(folder.isValid());
     QVERIFY(openFromMenu());
     fillWorkedExample();
+    // Low scores judged below the 16th percentile: the battery keeps it.
+    QComboBox* lowScoresBox = window_->findChild<LowScoresView*>()->PercentileBox();
+    lowScoresBox->setCurrentIndex(4);
     FileDialogs dialogs;
     // Saved without typing ".json": the window adds it.
     QCOMPARE(dialogs.answer(window_->SaveBatteryBtn(), folder.filePath(QStringLiteral("worked"))),
@@ -1015,9 +971,10 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QFile saved(folder.filePath(QStringLiteral("worked.json")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY(bytes.startsWith("{\n    \"format\": \"quorvel-battery\",\n    \"version\": 1,"));
+    QVERIFY(bytes.startsWith("{\n    \"format\": \"quorvel-battery\",\n    \"version\": 2,"));
     QVERIFY(!bytes.contains("112")); // never the scores
     QVERIFY(bytes.contains("{ \"name\": \"Memory\", \"reliability\": 0.92 }"));
+    QVERIFY(bytes.contains("\n    \"lowScoresBelowPercentile\": 16\n}"));
 
     // Another battery in the window, then the saved one opened: all of it comes back but the
     // scores, which stay in their rows.
@@ -1027,6 +984,7 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     window_->ScaleBox()->setCurrentIndex(2);
     Q_EMIT window_->ScaleBox()->activated(2);
     QTest::mouseClick(window_->SameCorrelationBox(), Qt::LeftButton);
+    lowScoresBox->setCurrentIndex(0);
     QCOMPARE(
         dialogs.answer(window_->OpenBatteryBtn(), folder.filePath(QStringLiteral("worked.json"))),
         QStringLiteral("Open Battery"));
@@ -1037,12 +995,34 @@ void TestProfile::aBatterySavedAndOpenedAgain() {
     QCOMPARE(entry(EntryId::correlation({3, 4}))->text(), QStringLiteral(".4"));
     QCOMPARE(entry(EntryId::scaleMean())->text(), QStringLiteral("100"));
     QCOMPARE(window_->ScaleBox()->currentText(), QStringLiteral("Index scores: mean 100, SD 15"));
+    QCOMPARE(lowScoresBox->currentText(), QStringLiteral("16th percentile"));
     QCOMPARE(entry(EntryId::score(0))->text(), QStringLiteral("112"));
     QCOMPARE(entry(EntryId::score(4))->text(), QString()); // its row was made anew
     QTRY_COMPARE(focusedName(), QStringLiteral("ScoreFld1"));
     entry(EntryId::score(4))->setText(QStringLiteral("91"));
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QCOMPARE(window_->WholeProfileFld()->text(), workedWholeProfile);
+}
+
+// A battery saved before battery files kept the percentile of low scores opens as ever, judging
+// them below the 5th percentile, whatever the box showed.
+void TestProfile::aBatteryOfTheFirstVersionOpens() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("first.json"));
+    writeFile(path, R"({"format": "quorvel-battery", "version": 1,
+        "scale": {"mean": 50, "sd": 10},
+        "tests": [{"name": "A", "reliability": 0.9}, {"name": "B", "reliability": 0.8}],
+        "sameCorrelation": 0.5})");
+    QVERIFY(openFromMenu());
+    QComboBox* lowScoresBox = window_->findChild<LowScoresView*>()->PercentileBox();
+    lowScoresBox->setCurrentIndex(0);
+    FileDialogs dialogs;
+    QCOMPARE(dialogs.answer(window_->OpenBatteryBtn(), path), QStringLiteral("Open Battery"));
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(window_->testCount(), 2);
+    QCOMPARE(entry(EntryId::name(1))->text(), QStringLiteral("B"));
+    QCOMPARE(lowScoresBox->currentText(), QStringLiteral("5th percentile"));
 }
 
 void TestProfile::aDamagedFileLeavesTheWindowAsItWas_data() {
@@ -1056,7 +1036,7 @@ void TestProfile::aDamagedFileLeavesTheWindowAsItWas_data() {
         << QByteArray(R"({"format": "quorvel-battery", "version": 3})")
         << QStringLiteral("bad.json cannot be opened. The file was written by a newer version "
                           "of Quorvel: it is a battery of format version 3, and this version "
-                          "reads version 1.");
+                          "reads versions up to 2.");
     QTest::newRow("a reliability out of range")
         << QByteArray(R"({"format": "quorvel-battery", "version": 1,
             "scale": {"mean": 100, "sd": 15},

@@ -1,6 +1,7 @@
 // The Reliable Change window: reached from the Tools menu, driven from the keyboard, its
 // refusals, its table of results, the clinical samples' figures, what it copies and says about
 // it, computing again on a change of the level or the direction, and its help.
+#include "../support/TextLists.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
@@ -15,11 +16,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 using guitest::focusedName;
@@ -29,15 +34,6 @@ using Method = quorvel::reliablechange::Method;
 using Column = quorvel::reliablechange::Column;
 
 namespace {
-
-// A list of texts written as plain literals.
-QStringList texts(std::initializer_list<const char*> literals) {
-    QStringList list;
-    for (const char* literal : literals) {
-        list.append(QString::fromUtf8(literal));
-    }
-    return list;
-}
 
 const QStringList entryNames = {
     QStringLiteral("FirstScoreFld"),   QStringLiteral("SecondScoreFld"),
@@ -97,6 +93,12 @@ const QStringList workedExampleTable = {
 
 const QString nothingCopied = QStringLiteral("Nothing copied: there are no results yet");
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 class TestReliableChange : public guitest::ToolWindowFixture<ReliableChangeWnd> {
@@ -133,8 +135,16 @@ class TestReliableChange : public guitest::ToolWindowFixture<ReliableChangeWnd> 
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
+    void theWindowCanBeResizedAndFitsTheScreen();
+    void aTestSavedAndOpenedAgain();
+    void aDamagedFileLeavesTheWindowAsItWas_data();
+    void aDamagedFileLeavesTheWindowAsItWas();
+    void savingRefusesEntriesThatMakeNoTest();
+    void keysOfSaveAndOpen_data();
+    void keysOfSaveAndOpen();
 
   private:
+    QStringList snapshot() const;
     void fill(const QStringList& texts);
     QList<QStringList> shownRows() const;
     QStringList shownClinical() const;
@@ -214,13 +224,14 @@ void TestReliableChange::opensFromTheToolsMenuOneWindowAtATime() {
     QCOMPARE(window_.data(), first.data());
     QCOMPARE(entry(0)->text(), QStringLiteral("92"));
 
-    // Closed, it is gone; the menu makes a fresh one.
+    // Closed, it is gone; the menu makes a new one, which shows what the closed one held.
     window_->close();
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
     QVERIFY(openFromMenu());
-    QCOMPARE(entry(0)->text(), QString());
+    QVERIFY(window_.data() != first.data());
+    QCOMPARE(entry(0)->text(), QStringLiteral("92"));
     QVERIFY(calculator_->isVisible());
 }
 
@@ -845,7 +856,7 @@ void TestReliableChange::tabOrder() {
     QVERIFY(openFromMenu());
     window_->TestNameFld()->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 23; ++step) {
+    for (int step = 0; step < 25; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
@@ -853,7 +864,8 @@ void TestReliableChange::tabOrder() {
     expected << entryNames.mid(0, 8) << QStringLiteral("LevelBox")
              << QStringLiteral("HigherIsBetterBox") << entryNames.mid(8)
              << QStringLiteral("ComputeBtn") << QStringLiteral("ClearBtn")
-             << QStringLiteral("CopyResultsBtn") << QStringLiteral("ResultsTable") << clinicalNames
+             << QStringLiteral("CopyResultsBtn") << QStringLiteral("SaveTestBtn")
+             << QStringLiteral("OpenTestBtn") << QStringLiteral("ResultsTable") << clinicalNames
              << QStringLiteral("TestNameFld");
     QCOMPARE(visited, expected);
 }
@@ -945,15 +957,12 @@ void TestReliableChange::resultsAreShownWhole() {
             QVERIFY2(table->fontMetrics().horizontalAdvance(text) < cell.width(), qPrintable(text));
         }
     }
-    // The window grows to take the table whole.
-    QTRY_VERIFY2(window_->rect().contains(table->geometry()),
-                 qPrintable(QStringLiteral("%1x%2 window, table at %3,%4 %5x%6")
-                                .arg(window_->width())
-                                .arg(window_->height())
-                                .arg(table->x())
-                                .arg(table->y())
-                                .arg(table->width())
-                                .arg(table->height())));
+    // What holds the table grows to take it whole; the window grows as far as the screen allows
+    // (the offscreen screen is smaller than the table), the rest reached by scrolling.
+    QTRY_VERIFY(table->parentWidget()->rect().contains(table->geometry()));
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QVERIFY(window_->width() > room.width() - 100);
     for (const QString& name : clinicalNames) {
         QLineEdit* field = window_->findChild<QLineEdit*>(name);
         QVERIFY2(!field->text().isEmpty(), qPrintable(name));
@@ -961,6 +970,158 @@ void TestReliableChange::resultsAreShownWhole() {
                      field->contentsRect().width(),
                  qPrintable(name + QStringLiteral(": ") + field->text()));
     }
+}
+
+// The window can be made smaller than all it holds, which then scrolls, and it opens within the
+// screen's free room.
+void TestReliableChange::theWindowCanBeResizedAndFitsTheScreen() {
+    QVERIFY(openFromMenu());
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window_->minimumSizeHint().height() < 400);
+    window_->resize(500, 400);
+    QTRY_COMPARE(window_->size(), QSize(500, 400));
+    // Tab to a control out of sight scrolls it into view.
+    window_->Table()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window_->Table()->visibleRegion().boundingRect().height() > 0);
+}
+
+// Everything the window shows that a file could change: the name, the entries, the direction
+// and the results.
+QStringList TestReliableChange::snapshot() const {
+    QStringList shown{window_->TestNameFld()->text(), window_->HigherIsBetterBox()->isChecked()
+                                                          ? QStringLiteral("higher")
+                                                          : QStringLiteral("lower")};
+    for (int index = 0; index < entryNames.size(); ++index) {
+        shown.append(entry(index)->text());
+    }
+    for (const QStringList& row : shownRows()) {
+        shown.append(row.join(QLatin1Char('|')));
+    }
+    return shown + shownClinical();
+}
+
+// Saved through the dialog without typing ".json", then another test typed, then the saved one
+// opened: the test comes back, the scores stay, the old results go.
+void TestReliableChange::aTestSavedAndOpenedAgain() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(openFromMenu());
+    window_->TestNameFld()->setText(QStringLiteral("VCI"));
+    computeWorkedExample(withSamples());
+    guitest::FileDialogs dialogs;
+    QCOMPARE(dialogs.answer(window_->SaveTestBtn(), folder.filePath(QStringLiteral("vci"))),
+             QStringLiteral("Save Test"));
+    QFile saved(folder.filePath(QStringLiteral("vci.json")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.startsWith("{\n    \"format\": \"quorvel-retest\",\n    \"version\": 1,"));
+    QVERIFY(bytes.contains("\"clinicalSample\": { \"mean\": 70, \"sd\": 10 }"));
+    QVERIFY(!bytes.contains("92") && !bytes.contains("84")); // never the scores
+
+    window_->TestNameFld()->setText(QStringLiteral("Other"));
+    const QStringList other = texts({"55", "60", ".7", "50", "50", "10", "10", "", "", "", "", ""});
+    fill(other);
+    QTest::mouseClick(window_->HigherIsBetterBox(), Qt::LeftButton);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+    QCOMPARE(dialogs.answer(window_->OpenTestBtn(), folder.filePath(QStringLiteral("vci.json"))),
+             QStringLiteral("Open Test"));
+    QCOMPARE(window_->TestNameFld()->text(), QStringLiteral("VCI"));
+    QVERIFY(window_->HigherIsBetterBox()->isChecked());
+    QStringList expected = withSamples();
+    expected[0] = QStringLiteral("55");
+    expected[1] = QStringLiteral("60");
+    for (int index = 0; index < entryNames.size(); ++index) {
+        QCOMPARE(entry(index)->text(), expected[index]);
+    }
+    QTRY_COMPARE(focusedName(), QStringLiteral("FirstScoreFld"));
+    fill(withSamples());
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(shownRows(), workedExampleRows);
+}
+
+// The results were computed from the same test: a file that cannot be opened changes nothing.
+void TestReliableChange::aDamagedFileLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not JSON") << QByteArray("r = .85")
+                              << QStringLiteral("bad.json cannot be opened. The file is not a "
+                                                "test: it is not JSON (illegal value at "
+                                                "character 2).");
+    QTest::newRow("a pair of tests")
+        << QByteArray(R"({"format": "quorvel-test-pair", "version": 1})")
+        << QStringLiteral("bad.json cannot be opened. The file is not a test: its \"format\" is "
+                          "not \"quorvel-retest\".");
+    QTest::newRow("a reliability of 1")
+        << QByteArray(R"({"format": "quorvel-retest", "version": 1, "name": "T",
+            "higherIsBetter": false, "reliability": 1,
+            "firstTesting": {"mean": 50, "sd": 10}, "secondTesting": {"mean": 50, "sd": 10}})")
+        << QStringLiteral("bad.json cannot be opened. The test in the file cannot be used: the "
+                          "change cannot be judged when the test-retest reliability is 1.00.");
+}
+
+void TestReliableChange::aDamagedFileLeavesTheWindowAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("bad.json"));
+    writeFile(path, bytes);
+    QVERIFY(openFromMenu());
+    window_->TestNameFld()->setText(QStringLiteral("VCI"));
+    computeWorkedExample(withSamples());
+    const QStringList before = snapshot();
+    bool opened = true;
+    QCOMPARE(boxes_.expectingBox([&] { opened = window_->openTest(path); }), message);
+    QVERIFY(!opened);
+    QCOMPARE(snapshot(), before);
+}
+
+// Save asks for no file while the entries make no test, and names what to correct.
+void TestReliableChange::savingRefusesEntriesThatMakeNoTest() {
+    QVERIFY(openFromMenu());
+    fill(withSamples());
+    entry(2)->setText(QStringLiteral("1"));
+    QCOMPARE(boxes_.pressExpectingBox(window_->SaveTestBtn()),
+             QStringLiteral("The change cannot be judged when the test-retest reliability is "
+                            "1.00"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("ReliabilityFld"));
+    entry(2)->setText(QStringLiteral(".85"));
+    entry(10)->clear();
+    QCOMPARE(boxes_.pressExpectingBox(window_->SaveTestBtn()),
+             QStringLiteral("Please enter the mean of a healthy sample"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("HealthyMeanFld"));
+    QVERIFY(!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+}
+
+// Alt+V and Ctrl+S save, Ctrl+O opens (every letter of "Open Test" has its control here); the
+// entry with the cursor takes none of these keys.
+void TestReliableChange::keysOfSaveAndOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << int(Qt::AltModifier) << QStringLiteral("Save Test");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier)
+                            << QStringLiteral("Save Test");
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier)
+                            << QStringLiteral("Open Test");
+}
+
+void TestReliableChange::keysOfSaveAndOpen() {
+    QFETCH(int, key);
+    QFETCH(int, modifier);
+    QFETCH(QString, title);
+    QVERIFY(openFromMenu());
+    fill(workedExample);
+    entry(2)->setFocus();
+    QCOMPARE(guitest::FileDialogs::titleOfCancelled([key, modifier] {
+                 QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key(key),
+                                 Qt::KeyboardModifiers(modifier));
+             }),
+             title);
+    QCOMPARE(entry(2)->text(), QStringLiteral(".85"));
 }
 
 QUORVEL_GUI_TEST_MAIN(TestReliableChange)

@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 using guitest::focusedName;
@@ -96,8 +99,15 @@ class TestScoreDifference : public guitest::ToolWindowFixture<ScoreDifferenceWnd
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
     void theConvertedScoreIsShownOnlyWhereTheScalesDiffer();
+    void testsSavedAndOpenedAgain();
+    void aDamagedFileLeavesTheWindowAsItWas_data();
+    void aDamagedFileLeavesTheWindowAsItWas();
+    void savingRefusesEntriesThatMakeNoPair();
+    void keysOfSaveAndOpen_data();
+    void keysOfSaveAndOpen();
 
   private:
+    QStringList snapshot() const;
     void fill(const QStringList& texts);
     QStringList shownResults() const;
     QLineEdit* result(const QString& name) const;
@@ -174,10 +184,12 @@ void TestScoreDifference::oneWindowThatKeepsItsOwnEntries() {
     QTRY_VERIFY(first.isNull());
     calculator_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(calculator_));
+    // Made anew, it comes back as it was closed: the calculator's coefficients are taken only
+    // when the window is first made in a run.
     QVERIFY(openFromMenu());
     QVERIFY(window_.data() != nullptr);
-    QCOMPARE(entry(0)->text(), QStringLiteral(".95"));
-    QCOMPARE(entry(3)->text(), QStringLiteral("100"));
+    QCOMPARE(entry(0)->text(), QStringLiteral(".9"));
+    QCOMPARE(entry(3)->text(), QStringLiteral("50"));
     QVERIFY(calculator_->isVisible());
 }
 
@@ -353,13 +365,23 @@ void TestScoreDifference::pastedTextIsJudgedByCompute_data() {
     QTest::newRow("letters after digits")
         << 3 << QStringLiteral("12abc")
         << QStringLiteral("The mean of the first test must be a number");
-    QTest::newRow("a comma for a point")
+    QTest::newRow("a comma for a point: the message says how to type it")
         << 5 << QStringLiteral("1,5")
-        << QStringLiteral("The SD of the first test must be a number");
-    QTest::newRow("blanks around a number")
-        << 8 << QStringLiteral(" 97 ")
-        << QStringLiteral("The score on the second test must be a number");
+        << QStringLiteral("The SD of the first test must be a number: type it with a point, as "
+                          "1.5");
+    QTest::newRow("a coefficient with a comma, without its zero")
+        << 1 << QStringLiteral(",84")
+        << QStringLiteral("The reliability of the second test must be a number: type it with a "
+                          "point, as .84");
+    QTest::newRow("blanks in a number") << 8 << QStringLiteral("9 7")
+                                        << QStringLiteral("The score on the second test must be "
+                                                          "a number");
     QTest::newRow("a number") << 8 << QStringLiteral("97") << QString();
+    // Blanks around a number, as a PDF or a spreadsheet's cell puts it on the clipboard.
+    QTest::newRow("blanks around a number") << 8 << QStringLiteral(" 97 ") << QString();
+    QTest::newRow("a tab and a no-break space around a coefficient")
+        << 1 << QStringLiteral("\t.84\u00a0") << QString();
+    QTest::newRow("a line break after a number") << 8 << QStringLiteral("97\n") << QString();
 }
 
 // Pasting bypasses the key filter; what is not a number is refused at Compute, never read as 0.
@@ -589,9 +611,11 @@ void TestScoreDifference::copyResultsGivesAReport() {
     QVERIFY(window_->StatusLine()->isVisible());
 
     // Without scores, neither they nor the results that need them; the names stay for the
-    // next person.
+    // next person. The word on the copy goes with the results, and the line says how to bring
+    // the scores back.
     QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
-    QVERIFY(!window_->StatusLine()->isVisible());
+    QCOMPARE(window_->StatusLine()->text(),
+             QStringLiteral("Scores cleared: Ctrl+Z brings them back"));
     QCOMPARE(window_->SecondNameFld()->text(), secondName);
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QTest::mouseClick(window_->CopyResultsBtn(), Qt::LeftButton);
@@ -658,7 +682,7 @@ void TestScoreDifference::tabOrder() {
     QVERIFY(openFromMenu());
     entry(0)->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 23; ++step) {
+    for (int step = 0; step < 25; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
@@ -667,7 +691,8 @@ void TestScoreDifference::tabOrder() {
     results.removeOne(secondOnFirstScale);
     QStringList expected = entryNames;
     expected << QStringLiteral("LevelBox") << QStringLiteral("ComputeBtn")
-             << QStringLiteral("ClearBtn") << QStringLiteral("CopyResultsBtn") << results
+             << QStringLiteral("ClearBtn") << QStringLiteral("CopyResultsBtn")
+             << QStringLiteral("SaveTestsBtn") << QStringLiteral("OpenTestsBtn") << results
              << QStringLiteral("FirstNameFld") << QStringLiteral("SecondNameFld") << entryNames[0];
     QCOMPARE(visited, expected);
 }
@@ -860,6 +885,137 @@ void TestScoreDifference::theConvertedScoreIsShownOnlyWhereTheScalesDiffer() {
     QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
     QVERIFY(converted->isVisible());
     QCOMPARE(converted->text(), QStringLiteral("120.00"));
+}
+
+// Everything the window shows that a file could change: the names, the entries and the results.
+QStringList TestScoreDifference::snapshot() const {
+    QStringList shown{window_->FirstNameFld()->text(), window_->SecondNameFld()->text()};
+    for (int index = 0; index < entryNames.size(); ++index) {
+        shown.append(entry(index)->text());
+    }
+    return shown + shownResults();
+}
+
+// Saved through the dialog without typing ".json", then other tests typed, then the saved ones
+// opened: the tests come back, the scores stay, the old results go.
+void TestScoreDifference::testsSavedAndOpenedAgain() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(openFromMenu());
+    window_->FirstNameFld()->setText(QStringLiteral("VCI"));
+    window_->SecondNameFld()->setText(QStringLiteral("PSI"));
+    fill(workedExample);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    const QStringList workedResults = shownResults();
+    guitest::FileDialogs dialogs;
+    QCOMPARE(dialogs.answer(window_->SaveTestsBtn(), folder.filePath(QStringLiteral("pair"))),
+             QStringLiteral("Save Tests"));
+    QFile saved(folder.filePath(QStringLiteral("pair.json")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.startsWith("{\n    \"format\": \"quorvel-test-pair\",\n    \"version\": 1,"));
+    QVERIFY(bytes.contains(
+        "\"secondTest\": { \"name\": \"PSI\", \"reliability\": 0.84, \"mean\": 100, \"sd\": 15 }"));
+    QVERIFY(!bytes.contains("112") && !bytes.contains("97")); // never the scores
+
+    window_->FirstNameFld()->setText(QStringLiteral("Other"));
+    window_->SecondNameFld()->clear();
+    fill(differentScales);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(dialogs.answer(window_->OpenTestsBtn(), folder.filePath(QStringLiteral("pair.json"))),
+             QStringLiteral("Open Tests"));
+    QCOMPARE(window_->FirstNameFld()->text(), QStringLiteral("VCI"));
+    QCOMPARE(window_->SecondNameFld()->text(), QStringLiteral("PSI"));
+    QStringList expected = workedExample;
+    expected[7] = differentScales[7];
+    expected[8] = differentScales[8];
+    for (int index = 0; index < entryNames.size(); ++index) {
+        QCOMPARE(entry(index)->text(), expected[index]);
+    }
+    QCOMPARE(shownResults(), QStringList(resultNames.size(), QString()));
+    QTRY_COMPARE(focusedName(), QStringLiteral("FirstScoreFld"));
+    fill(workedExample);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QCOMPARE(shownResults(), workedResults);
+    QCOMPARE(boxes_.takeUnexpected(), QStringList());
+}
+
+void TestScoreDifference::aDamagedFileLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a test of Reliable Change")
+        << QByteArray(R"({"format": "quorvel-retest", "version": 1})")
+        << QStringLiteral("bad.json cannot be opened. The file is not a pair of tests: its "
+                          "\"format\" is not \"quorvel-test-pair\".");
+    QTest::newRow("a correlation of 1")
+        << QByteArray(R"({"format": "quorvel-test-pair", "version": 1,
+            "firstTest": {"name": "A", "reliability": 0.9, "mean": 10, "sd": 3},
+            "secondTest": {"name": "B", "reliability": 0.8, "mean": 10, "sd": 3},
+            "correlation": 1})")
+        << QStringLiteral("bad.json cannot be opened. The pair of tests in the file cannot be "
+                          "used: the reliability of the difference score is undefined when the "
+                          "correlation between tests is 1.00.");
+}
+
+void TestScoreDifference::aDamagedFileLeavesTheWindowAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("bad.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(openFromMenu());
+    window_->FirstNameFld()->setText(QStringLiteral("VCI"));
+    fill(workedExample);
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    const QStringList before = snapshot();
+    bool opened = true;
+    QCOMPARE(boxes_.expectingBox([&] { opened = window_->openTests(path); }), message);
+    QVERIFY(!opened);
+    QCOMPARE(snapshot(), before);
+}
+
+// Save asks for no file while the entries make no pair of tests, and names what to correct.
+void TestScoreDifference::savingRefusesEntriesThatMakeNoPair() {
+    QVERIFY(openFromMenu());
+    fill(workedExample);
+    entry(5)->setText(QStringLiteral("0"));
+    QCOMPARE(boxes_.pressExpectingBox(window_->SaveTestsBtn()),
+             QStringLiteral("The SD of the first test must be greater than 0"));
+    QTRY_COMPARE(focusedName(), QStringLiteral("FirstSdFld"));
+    QVERIFY(!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+}
+
+// Alt+V and Ctrl+S save, Ctrl+O opens (every letter of "Open Tests" has its control here); the
+// entry with the cursor takes none of these keys.
+void TestScoreDifference::keysOfSaveAndOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << int(Qt::AltModifier)
+                           << QStringLiteral("Save Tests");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier)
+                            << QStringLiteral("Save Tests");
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier)
+                            << QStringLiteral("Open Tests");
+}
+
+void TestScoreDifference::keysOfSaveAndOpen() {
+    QFETCH(int, key);
+    QFETCH(int, modifier);
+    QFETCH(QString, title);
+    QVERIFY(openFromMenu());
+    fill(workedExample);
+    entry(2)->setFocus();
+    QCOMPARE(guitest::FileDialogs::titleOfCancelled([key, modifier] {
+                 QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key(key),
+                                 Qt::KeyboardModifiers(modifier));
+             }),
+             title);
+    QCOMPARE(entry(2)->text(), QStringLiteral(".55"));
 }
 
 QUORVEL_GUI_TEST_MAIN(TestScoreDifference)

@@ -220,6 +220,7 @@ check_documents() {
     "Score Difference" "Ctrl+Shift+D" "classical test theory" \
     "Reliable Change" "Ctrl+Shift+R" "test-retest over a similar interval" \
     "Profile" "Ctrl+Shift+P" "quorvel-battery" \
+    "Single Case" "Ctrl+Shift+C" "Crawford and Howell's t" \
     "/usr/$QUORVEL_APPDIR/" "reads its pictures from the folder its executable is in"; do
     # Joined into one line, since man fills paragraphs at its own width.
     if tr -s ' \n' ' ' <<<"$page" | grep -qF -- "$topic"; then

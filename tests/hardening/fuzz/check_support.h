@@ -18,8 +18,31 @@ inline bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Wholly an optional minus, then digits and at most one point, with at least one digit.
+// The text without the blanks a paste brings around a number: spaces, tabs, line breaks, and
+// the no-break, figure, thin and narrow no-break spaces, written in UTF-8.
+inline std::string_view unpadded(std::string_view text) {
+    constexpr std::string_view blanks[] = {" ",      "\t",     "\n",     "\r",
+                                           "\u00a0", "\u2007", "\u2009", "\u202f"};
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (const std::string_view blank : blanks) {
+            if (text.starts_with(blank)) {
+                text.remove_prefix(blank.size());
+                dropped = true;
+            }
+            if (text.ends_with(blank)) {
+                text.remove_suffix(blank.size());
+                dropped = true;
+            }
+        }
+    }
+    return text;
+}
+
+// Once the blanks around it are dropped, wholly an optional minus, then digits and at most one
+// point, with at least one digit.
 inline bool looksLikeNumber(std::string_view text) {
+    text = unpadded(text);
     if (text.starts_with('-')) {
         text.remove_prefix(1);
     }
@@ -37,9 +60,42 @@ inline bool looksLikeNumber(std::string_view text) {
     return digit && points <= 1;
 }
 
-// A number as the C library reads it.
+// A number as the C library reads it, once the blanks around it are dropped.
 inline double readBack(std::string_view text) {
-    return std::strtod(std::string(text).c_str(), nullptr);
+    return std::strtod(std::string(unpadded(text)).c_str(), nullptr);
+}
+
+// What a refusal of a text that is no number adds to "The ... must be a number", for an entry of
+// whole numbers (a count) or of decimals: how to type a number written with commas.
+inline std::string commaHint(std::string_view typed, bool wholeNumbers) {
+    const std::string_view figure = unpadded(typed);
+    std::string digits;
+    std::size_t commas = 0;
+    std::size_t sinceComma = 0;
+    bool groupsOfThree = !figure.empty() && isDigit(figure.front());
+    for (char c : figure) {
+        if (c == ',') {
+            groupsOfThree = groupsOfThree && (commas == 0 ? sinceComma <= 3 : sinceComma == 3);
+            ++commas;
+            sinceComma = 0;
+        } else {
+            groupsOfThree = groupsOfThree && isDigit(c);
+            digits += c;
+            ++sinceComma;
+        }
+    }
+    if (wholeNumbers) {
+        return commas > 0 && groupsOfThree && sinceComma == 3
+                   ? ": type it without commas, as " + digits
+                   : "";
+    }
+    std::string pointed(figure);
+    const std::size_t comma = pointed.find(',');
+    if (commas != 1 || pointed.find('.') != std::string::npos) {
+        return "";
+    }
+    pointed[comma] = '.';
+    return looksLikeNumber(pointed) ? ": type it with a point, as " + pointed : "";
 }
 
 // The distance from |value| to the next double above it.

@@ -145,7 +145,8 @@ std::optional<pf::Refusal> unreadable(std::string_view text, EntryId entry,
         return pf::Refusal{entry, quorvel::missingMessage(noun)};
     }
     if (!looksLikeNumber(text)) {
-        return pf::Refusal{entry, quorvel::notANumberMessage(noun)};
+        return pf::Refusal{entry,
+                           quorvel::notANumberMessage(noun) + fuzzcheck::commaHint(text, false)};
     }
     return std::nullopt;
 }

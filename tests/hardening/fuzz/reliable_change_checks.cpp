@@ -125,7 +125,9 @@ std::optional<rc::Refusal> expectedRefusal(const Case& input, const Values& valu
             continue;
         }
         if (!looksLikeNumber(input.texts[index])) {
-            return refusal(index, quorvel::notANumberMessage(noun(index)));
+            return refusal(index, quorvel::notANumberMessage(noun(index)) +
+                                      fuzzcheck::commaHint(input.texts[index],
+                                                           index == at(Entry::SampleSize)));
         }
     }
     const double r = values[at(Entry::Reliability)];

@@ -99,7 +99,8 @@ std::optional<sd::Refusal> expectedRefusal(const Case& input, const Values& valu
                                              : quorvel::missingMessage(nounOf(index)));
         }
         if (!looksLikeNumber(input.texts[index])) {
-            return refusal(entry, quorvel::notANumberMessage(nounOf(index)));
+            return refusal(entry, quorvel::notANumberMessage(nounOf(index)) +
+                                      fuzzcheck::commaHint(input.texts[index], false));
         }
     }
     const auto outside = [](double value, double lowest) { return value < lowest || value > 1; };

@@ -129,7 +129,8 @@ std::optional<sc::Refusal> expectedRefusal(const Case& input, const Values& valu
                                       : quorvel::missingMessage(nounOf(index)));
         }
         if (!looksLikeNumber(input.texts[index])) {
-            return refusal(index, quorvel::notANumberMessage(nounOf(index)));
+            return refusal(index, quorvel::notANumberMessage(nounOf(index)) +
+                                      fuzzcheck::commaHint(input.texts[index], index == controls));
         }
     }
     for (std::size_t index = 0; index < entryCount; ++index) {
@@ -496,7 +497,8 @@ void checkLineTexts(const std::array<std::string, 4>& lines,
         violated("the test's line does not start with t", input, lines[1]);
     }
     const auto [t, p] = splitAt(test.substr(4), ", p ", input);
-    checkShownNumber(t, difference.t, 2, input);
+    // The line shows the statistic as the square root it is; the sign is Z-DCC's.
+    checkShownNumber(t, std::abs(difference.t), 2, input);
     if (p.starts_with("= ")) {
         checkPText(p.substr(2), difference.p, difference.significant, input);
     } else {

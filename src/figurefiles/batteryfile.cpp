@@ -1,24 +1,25 @@
 #include "batteryfile.h"
 
+#include "figurefile.h"
+#include "lowscores.h"
 #include "numbers.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
-#include <QLocale>
-#include <QSaveFile>
-
-#include <cmath>
 
 namespace quorvel::batteryfile {
 
 namespace {
 
+using figurefiles::jsonNumber;
+using figurefiles::jsonString;
 using profile::Battery;
 using profile::EntryId;
 using profile::TestPair;
+
+constexpr char lowScoresMember[] = "lowScoresBelowPercentile";
+const figurefiles::FileKind batteryKind{formatName, currentVersion, largestFile, "battery",
+                                        "battery file"};
 
 QString testName(int test) {
     return QStringLiteral("test %1").arg(test + 1);
@@ -28,97 +29,37 @@ QString testName(int test) {
 class Parser {
   public:
     ReadOutcome parse(const QByteArray& bytes) {
-        if (readDocument(bytes) && readScale() && readTests() && readCorrelations() &&
-            checkBattery() && checkDigits()) {
+        if (members_.readDocument(bytes) && readScale() && readTests() && readCorrelations() &&
+            readLowScoresBelow() && checkBattery() && checkDigits()) {
             return battery_;
         }
-        return reason_;
+        return members_.reason();
     }
 
   private:
-    bool notABattery(const QString& what) {
-        reason_ = QStringLiteral("The file is not a battery: %1.").arg(what);
-        return false;
-    }
-    bool damaged(const QString& what) {
-        reason_ = QStringLiteral("The file is damaged: %1.").arg(what);
-        return false;
-    }
-    bool unusable(const QString& what) {
-        reason_ = QStringLiteral("The battery in the file cannot be used: %1.").arg(what);
-        return false;
+    bool damaged(const QString& what) { return members_.damaged(what); }
+    bool readNumber(const QJsonValue& value, const QString& what, double& into) {
+        return members_.readNumber(value, what, into);
     }
 
-    bool readDocument(const QByteArray& bytes);
-    bool readVersion();
-    bool readNumber(const QJsonValue& value, const QString& what, double& into);
     bool readScale();
     bool readTest(const QJsonValue& value, int test);
     bool readTests();
     bool readTriangle(const QJsonValue& rows);
     bool readCorrelations();
+    bool readLowScoresBelow();
     bool checkBattery();
     bool checkDigits();
 
-    QJsonObject root_;
+    figurefiles::MemberReader members_{batteryKind};
     Battery battery_;
-    QString reason_;
 };
 
-bool Parser::readDocument(const QByteArray& bytes) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        return notABattery(QStringLiteral("it is not JSON (%1 at character %2)")
-                               .arg(error.errorString())
-                               .arg(error.offset + 1));
-    }
-    if (!document.isObject()) {
-        return notABattery(QStringLiteral("it holds no JSON object"));
-    }
-    root_ = document.object();
-    if (root_.value(QLatin1String("format")).toString() != QLatin1String(formatName)) {
-        return notABattery(
-            QStringLiteral("its \"format\" is not \"%1\"").arg(QLatin1String(formatName)));
-    }
-    return readVersion();
-}
-
-bool Parser::readVersion() {
-    const QJsonValue version = root_.value(QLatin1String("version"));
-    const double number = version.toDouble(-1.0);
-    if (!version.isDouble() || number != std::floor(number) || number < 1.0) {
-        return damaged(QStringLiteral("its \"version\" is not a whole number from 1 up"));
-    }
-    if (number > currentVersion) {
-        reason_ = QStringLiteral("The file was written by a newer version of Quorvel: it is a "
-                                 "battery of format version %1, and this version reads version "
-                                 "%2.")
-                      .arg(number, 0, 'g', -1)
-                      .arg(currentVersion);
-        return false;
-    }
-    return true;
-}
-
-bool Parser::readNumber(const QJsonValue& value, const QString& what, double& into) {
-    if (value.isUndefined()) {
-        return damaged(QStringLiteral("it has no %1").arg(what));
-    }
-    if (!value.isDouble()) {
-        return damaged(QStringLiteral("its %1 is not a number").arg(what));
-    }
-    into = value.toDouble();
-    return true;
-}
-
 bool Parser::readScale() {
-    const QJsonValue scale = root_.value(QLatin1String("scale"));
-    if (!scale.isObject()) {
-        return damaged(QStringLiteral("its \"scale\" is missing or not an object"));
-    }
-    const QJsonObject object = scale.toObject();
-    return readNumber(object.value(QLatin1String("mean")), QStringLiteral("mean of the scale"),
+    QJsonObject object;
+    return members_.readObject(members_.root().value(QLatin1String("scale")),
+                               QStringLiteral("scale"), object) &&
+           readNumber(object.value(QLatin1String("mean")), QStringLiteral("mean of the scale"),
                       battery_.scale.mean) &&
            readNumber(object.value(QLatin1String("sd")), QStringLiteral("SD of the scale"),
                       battery_.scale.sd);
@@ -140,7 +81,7 @@ bool Parser::readTest(const QJsonValue& value, int test) {
 }
 
 bool Parser::readTests() {
-    const QJsonValue tests = root_.value(QLatin1String("tests"));
+    const QJsonValue tests = members_.root().value(QLatin1String("tests"));
     if (!tests.isArray()) {
         return damaged(QStringLiteral("its \"tests\" are missing or not a list"));
     }
@@ -192,8 +133,8 @@ bool Parser::readTriangle(const QJsonValue& rows) {
 }
 
 bool Parser::readCorrelations() {
-    const QJsonValue rows = root_.value(QLatin1String("correlations"));
-    const QJsonValue same = root_.value(QLatin1String("sameCorrelation"));
+    const QJsonValue rows = members_.root().value(QLatin1String("correlations"));
+    const QJsonValue same = members_.root().value(QLatin1String("sameCorrelation"));
     if (rows.isUndefined() == same.isUndefined()) {
         return damaged(
             QStringLiteral("it must hold either \"correlations\" or "
@@ -211,12 +152,30 @@ bool Parser::readCorrelations() {
     return readTriangle(rows);
 }
 
+// Version 1 knew no such member: there, as where it is left out, low means below the 5th
+// percentile.
+bool Parser::readLowScoresBelow() {
+    const QJsonValue value = members_.root().value(QLatin1String(lowScoresMember));
+    if (members_.version() < 2 || value.isUndefined()) {
+        return true;
+    }
+    double number = 0.0;
+    if (!readNumber(value, QStringLiteral("\"%1\"").arg(QLatin1String(lowScoresMember)), number)) {
+        return false;
+    }
+    const auto percentile = lowscores::percentileNumbered(number);
+    if (!percentile) {
+        return members_.unusable(QStringLiteral("its percentile of low scores, %1, is not one the "
+                                                "window offers (1, 2, 5, 10 or 16)")
+                                     .arg(number, 0, 'g', QLocale::FloatingPointShortest));
+    }
+    battery_.lowScoresBelow = *percentile;
+    return true;
+}
+
 bool Parser::checkBattery() {
     if (const auto refusal = profile::checkBattery(battery_)) {
-        // The window's message, in the middle of a sentence.
-        QString message = QString::fromStdString(refusal->message);
-        message[0] = message[0].toLower();
-        return unusable(message);
+        return members_.unusableAsRefused(refusal->message);
     }
     return true;
 }
@@ -239,25 +198,11 @@ bool Parser::checkDigits() {
     }
     const std::vector<std::string> names = profile::namesOf(battery_);
     for (const auto& [entry, value] : numbers) {
-        const std::string text = profile::entryText(value);
-        if (text.size() > numberEntryLength) {
-            return unusable(QStringLiteral("the %1, %2, has more digits than its entry holds (%3)")
-                                .arg(QString::fromStdString(profile::nounOf(entry, names)),
-                                     QString::fromStdString(text))
-                                .arg(numberEntryLength));
+        if (!members_.checkDigits(QString::fromStdString(profile::nounOf(entry, names)), value)) {
+            return false;
         }
     }
     return true;
-}
-
-// A text as a JSON string, quotes and escapes included.
-QByteArray jsonString(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-QByteArray jsonNumber(double value) {
-    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QByteArray testsOf(const Battery& battery) {
@@ -267,6 +212,11 @@ QByteArray testsOf(const Battery& battery) {
                      ", \"reliability\": " + jsonNumber(test.reliability) + " }");
     }
     return "    \"tests\": [\n" + lines.join(",\n") + "\n    ]";
+}
+
+QByteArray lowScoresBelowOf(const Battery& battery) {
+    return "    \"" + QByteArray(lowScoresMember) +
+           "\": " + QByteArray::number(lowscores::wholeNumberOf(battery.lowScoresBelow));
 }
 
 QByteArray correlationsOf(const Battery& battery) {
@@ -298,55 +248,21 @@ QByteArray serializeBattery(const Battery& battery) {
             ", \"sd\": " + jsonNumber(battery.scale.sd) + " }",
         testsOf(battery),
         correlationsOf(battery),
+        lowScoresBelowOf(battery),
     };
     return "{\n" + members.join(",\n") + "\n}\n";
 }
 
 ReadOutcome readBatteryFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("The file cannot be read: %1.").arg(file.errorString());
+    const auto bytes = figurefiles::readSmallFile(path, batteryKind);
+    if (const auto* reason = std::get_if<QString>(&bytes)) {
+        return *reason;
     }
-    // One byte more than a battery may take tells a file too large, whatever size it reports.
-    const QByteArray bytes = file.read(largestFile + 1);
-    if (bytes.size() > largestFile) {
-        return QStringLiteral("The file is too large to be a battery: a battery file takes at "
-                              "most %1 bytes.")
-            .arg(largestFile);
-    }
-    return parseBattery(bytes);
+    return parseBattery(std::get<QByteArray>(bytes));
 }
-
-namespace {
-
-// Why a save failed, in Qt's words where it has any: a write cut short (a full disk, a limit on
-// the size of files) leaves only its "Unknown error".
-QString whySaveFailed(const QSaveFile& file) {
-    const QString reason = file.errorString();
-    if (reason.isEmpty() || reason == QFile().errorString()) {
-        return QStringLiteral("The battery could not be saved: not all of it could be written.");
-    }
-    return QStringLiteral("The battery could not be saved: %1.").arg(reason);
-}
-
-} // namespace
 
 QString writeBatteryFile(const QString& path, const Battery& battery) {
-    QSaveFile file(path);
-    const QByteArray bytes = serializeBattery(battery);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return whySaveFailed(file);
-    }
-    // QSaveFile::commit overlooks a write that fails as the file closes, and would put a file cut
-    // short in place of the earlier one: the bytes are flushed, and checked, before it. Left
-    // uncommitted, what was written goes with the QSaveFile.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        return whySaveFailed(file);
-    }
-    if (!file.commit()) {
-        return whySaveFailed(file);
-    }
-    return {};
+    return figurefiles::writeWholeFile(path, serializeBattery(battery), batteryKind);
 }
 
 } // namespace quorvel::batteryfile

@@ -6,15 +6,18 @@
 //
 //   {
 //     "format": "quorvel-battery",
-//     "version": 1,
+//     "version": 2,
 //     "scale": { "mean": 100, "sd": 15 },
 //     "tests": [ { "name": "Verbal", "reliability": 0.92 }, ... ],
-//     "correlations": [ [0.52], [0.55, 0.63], ... ]
+//     "correlations": [ [0.52], [0.55, 0.63], ... ],
+//     "lowScoresBelowPercentile": 5
 //   }
 //
 // The correlations are the lower triangle of the matrix, row by row: the row of test i (from the
 // second test on) holds its correlations with tests 1 to i − 1. Instead of them, one number
-// "sameCorrelation" gives every pair the same correlation. Other members are ignored.
+// "sameCorrelation" gives every pair the same correlation. From version 2 on, the percentile
+// below which a score counts as low (1, 2, 5, 10 or 16) may follow; without it, and in a file of
+// version 1, it is the 5th. Other members are ignored.
 //
 // The reader takes nothing on trust: a file that is not JSON, not of this format, of a newer
 // version, larger than a battery can be, with a member missing or of the wrong type, a
@@ -31,7 +34,8 @@
 namespace quorvel::batteryfile {
 
 inline constexpr char formatName[] = "quorvel-battery";
-inline constexpr int currentVersion = 1;
+// Version 1 had no percentile of low scores; its files open as ever, with the 5th.
+inline constexpr int currentVersion = 2;
 // Far more than a battery of twelve tests with long names takes (under 3 KiB).
 inline constexpr qint64 largestFile = 64 * 1024;
 
