@@ -179,7 +179,7 @@ std::string otherScaleQuestion(std::string_view typedMean, std::string_view type
 }
 
 std::string reliabilityOfOneMessage(std::string_view noun) {
-    return "The scores cannot be judged when the " + std::string(noun) + " is 1.00";
+    return "The " + std::string(noun) + " of 1.00 leaves no room for measurement error";
 }
 
 std::optional<Refusal> checkBattery(const Battery& battery) {

@@ -136,8 +136,8 @@ std::string otherScaleQuestion(std::string_view typedMean, std::string_view type
                                const Scale& battery, std::string_view example);
 
 // A reliability of 1 leaves a score no measurement error, so every critical value would be 0 and
-// every deviation significant: "The scores cannot be judged when the reliability of Verbal is
-// 1.00", in the words the Reliable Change window refuses its reliability of 1 with.
+// every deviation significant: "The reliability of Verbal of 1.00 leaves no room for measurement
+// error".
 std::string reliabilityOfOneMessage(std::string_view noun);
 
 // What the correlations of a battery allow, from the eigenvalues of their matrix R (λ for an

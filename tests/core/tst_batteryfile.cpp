@@ -305,8 +305,8 @@ void TestBatteryFile::damagedFilesAreRefused_data() {
             .tests =
                 R"("tests": [{"name": "A", "reliability": 1}, {"name": "B", "reliability": 0.8}])"}
             .bytes(),
-        "The battery in the file cannot be used: the scores cannot be judged when the reliability "
-        "of A is 1.00.");
+        "The battery in the file cannot be used: the reliability of A of 1.00 leaves no room for "
+        "measurement error.");
     row("a correlation below -1", Members{.correlations = R"("correlations": [[-1.5]])"}.bytes(),
         "The battery in the file cannot be used: correlation of A with B must range from -1.00 "
         "to 1.00.");

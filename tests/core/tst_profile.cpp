@@ -747,11 +747,12 @@ void TestProfile::refusalsComeOneAtATimeInOrder_data() {
         "Reliability of B must range from 0.00 to 1.00");
     // A reliability of 1 leaves no measurement error: every critical value would be 0.
     row("a reliability of 1", "100|15|A 1 .9|B 2 1|r .5", EntryId::reliability(1),
-        "The scores cannot be judged when the reliability of B is 1.00");
+        "The reliability of B of 1.00 leaves no room for measurement error");
     row("a reliability of 1.00 before correlations out of range", "100|15|A 1 1.00|B 2 .9|r 3",
-        EntryId::reliability(0), "The scores cannot be judged when the reliability of A is 1.00");
+        EntryId::reliability(0),
+        "The reliability of A of 1.00 leaves no room for measurement error");
     row("every reliability 1, the first named", "100|15|A 1 1|B 2 1|r .5", EntryId::reliability(0),
-        "The scores cannot be judged when the reliability of A is 1.00");
+        "The reliability of A of 1.00 leaves no room for measurement error");
     row("reliabilities before correlations", "100|15|A 1 .9|B 2 7|r -3", EntryId::reliability(1),
         "Reliability of B must range from 0.00 to 1.00");
     row("a correlation below -1", "100|15|A 1 .9|B 2 .9|r -1.01", correlation(0, 1),

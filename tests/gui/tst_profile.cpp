@@ -791,9 +791,10 @@ void TestProfile::refusals_data() {
     row("a reliability above 1", "ReliabilityFld2", "1.5",
         "Reliability of Visual must range from 0.00 to 1.00", "ReliabilityFld2");
     row("a reliability of 1: no measurement error", "ReliabilityFld3", "1",
-        "The scores cannot be judged when the reliability of Fluid is 1.00", "ReliabilityFld3");
+        "The reliability of Fluid of 1.00 leaves no room for measurement error", "ReliabilityFld3");
     row("a reliability of 1.00", "ReliabilityFld1", "1.00",
-        "The scores cannot be judged when the reliability of Verbal is 1.00", "ReliabilityFld1");
+        "The reliability of Verbal of 1.00 leaves no room for measurement error",
+        "ReliabilityFld1");
     row("a correlation that is no number", "CorrelationFld2_3", ".",
         "The correlation of Visual with Fluid must be a number", "CorrelationFld2_3");
     row("a correlation below -1", "CorrelationFld1_5", "-1.5",

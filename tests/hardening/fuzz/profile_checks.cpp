@@ -220,8 +220,8 @@ std::optional<pf::Refusal> expectedOutOfBounds(const Reading& read) {
         }
         if (value == 1) {
             return pf::Refusal{EntryId::reliability(test),
-                               "The scores cannot be judged when the reliability of " +
-                                   read.test(test) + " is 1.00"};
+                               "The reliability of " + read.test(test) +
+                                   " of 1.00 leaves no room for measurement error"};
         }
     }
     const auto outside = [](double value) { return !(value >= -1 && value <= 1); };
