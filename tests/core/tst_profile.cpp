@@ -688,6 +688,11 @@ void TestProfile::trueScoreIntervals_data() {
     // No reliability: the best estimate of the true score is the scale's mean, and no more.
     QTest::newRow("a reliability of 0: the scale's mean alone")
         << QByteArray("100|15|A 130 0|B 90 .9|r .5") << Level::NinetyFive << 0 << 100.0 << 100.0;
+    // Dudek (1979), Psychological Bulletin, 86, 335-337: mean 500, SD 100, r .9, a score of 700
+    // has the estimated true score 680 and the standard error of estimation 30.
+    QTest::newRow("Dudek's example at 95 %: 680 ± 1.96·30")
+        << QByteArray("500|100|A 700 .9|B 500 .9|r .5") << Level::NinetyFive << 0 << 621.201080
+        << 738.798920;
     // Half the score's variance true: 10 + .5·6 ± 1.96·3·.5.
     QTest::newRow("scaled scores, a reliability of .5")
         << QByteArray("10|3|A 16 .5|B 9 .8|r .5") << Level::NinetyFive << 0 << 10.06005 << 15.93995;
