@@ -138,7 +138,7 @@ ReliableChangeWnd::ReliableChangeWnd()
               QString::fromUtf8(quorvel::facts::reliableChangeTitle),
               QStringLiteral(":/help/reliable-change.html")) {
     CreateControls();
-    fitToScreen();
+    fitToScreen(table_);
     open(entries_[Entry::FirstScore]);
 }
 
@@ -174,23 +174,6 @@ void ReliableChangeWnd::CreateControls() {
             &ReliableChangeWnd::SaveTestBtn_Action);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
             &ReliableChangeWnd::OpenTestBtn_Action);
-}
-
-// The size all of it asks for (or the size the user gave it, if larger), no larger than the
-// screen leaves free, less the frame the window manager adds (known only once shown).
-void ReliableChangeWnd::fitToScreen() {
-    const QWidget* opener = QApplication::activeWindow();
-    const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    // A table that widened has told only the layout around it: each part up to the window asks
-    // again, through the scroll area, which passes on no change of what it holds.
-    for (QWidget* part = table_; part && part != this; part = part->parentWidget()) {
-        part->updateGeometry();
-    }
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
-    resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size() - frame));
 }
 
 QWidget* ReliableChangeWnd::makeEntries() {
@@ -291,7 +274,7 @@ void ReliableChangeWnd::showResults(const rc::Results& results) {
     }
     table_->setRows(rows);
     // A table that needs more room widens the window, as far as the screen allows.
-    fitToScreen();
+    fitToScreen(table_);
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
         showWhole(clinical_[figure],
                   texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString());

@@ -52,7 +52,6 @@ class ReliableChangeWnd : public ToolWnd {
 
   private:
     void CreateControls();
-    void fitToScreen();
     QWidget* makeEntries();
     QWidget* makeSamples();
     QWidget* makeTable();

@@ -1,6 +1,7 @@
 #include "SingleCaseWnd.h"
 
 #include "DesignSettings.h"
+#include "FittedScrollArea.h"
 #include "ResultsTable.h"
 #include "Texts.h"
 #include "formatting.h"
@@ -145,6 +146,7 @@ SingleCaseWnd::SingleCaseWnd()
     : ToolWnd(QStringLiteral("SingleCaseWnd"), QString::fromUtf8(quorvel::facts::singleCaseTitle),
               QStringLiteral(":/help/single-case.html")) {
     CreateControls();
+    fitToScreen(table_);
     open(entries_[Entry::FirstScore]);
 }
 
@@ -152,7 +154,10 @@ void SingleCaseWnd::CreateControls() {
     auto* tasks = new QHBoxLayout;
     tasks->addWidget(makeTaskGroup(Task::First));
     tasks->addWidget(makeTaskGroup(Task::Second));
-    auto* window = new QVBoxLayout(this);
+    // Everything in a scroll area: the window asks for room for all of it, and on a screen too
+    // small (a laptop's with a taskbar) it is resized to fit, the rest reached by scrolling.
+    auto* content = new QWidget;
+    auto* window = new QVBoxLayout(content);
     window->addLayout(tasks);
     window->addLayout(makeSharedEntries());
     QHBoxLayout* buttons = makeResultButtons();
@@ -162,8 +167,9 @@ void SingleCaseWnd::CreateControls() {
     window->addWidget(makeTable());
     window->addWidget(makeLines());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
-    // The window takes what its controls need; a table that needs more widens it.
-    window->setSizeConstraint(QLayout::SetFixedSize);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(new FittedScrollArea(content));
     setTabOrderOf(tabOrder());
 
     // The header follows the direction before the results are computed again for it.
@@ -280,6 +286,8 @@ void SingleCaseWnd::showResults(const sc::Results& results) {
         rows.append(cells);
     }
     table_->setRows(rows);
+    // A table that needs more room widens the window, as far as the screen allows.
+    fitToScreen(table_);
     for (const Line line : quorvel::allOf<Line>()) {
         showWhole(lines_[line], texts.lines ? fromStd((*texts.lines)[line]) : QString());
     }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 #include <algorithm>
@@ -398,4 +399,19 @@ bool ToolWnd::refuseKey(const QLineEdit& entry, const QKeyEvent& key) const {
         return quorvel::acceptsKeyCode(characters, code) && start == 0 &&
                (replacesMinus || !entry.text().startsWith(QLatin1Char('-')));
     });
+}
+
+void ToolWnd::fitToScreen(QWidget* grown) {
+    const QWidget* opener = QApplication::activeWindow();
+    const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    // A part that widened has told only the layout around it: each part up to the window asks
+    // again, through the scroll area, which passes on no change of what it holds.
+    for (QWidget* part = grown; part && part != this; part = part->parentWidget()) {
+        part->updateGeometry();
+    }
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
+    resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size() - frame));
 }

@@ -134,6 +134,11 @@ class ToolWnd : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     // Says `message` in the status line, which a screen reader announces; empty hides it.
     void say(const QString& message);
+    // For a window whose parts sit in a scroll area: the size all of it asks for (or the size
+    // the user gave it, if larger), no larger than the screen leaves free, less the frame the
+    // window manager adds (known only once shown). `grown` is a part that may have asked for
+    // more room, a table that widened, say.
+    void fitToScreen(QWidget* grown);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -119,6 +119,7 @@ class TestSingleCase : public guitest::ToolWindowFixture<SingleCaseWnd> {
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
+    void theWindowCanBeResizedAndFitsTheScreen();
 
   private:
     void fill(const QStringList& texts);
@@ -880,13 +881,34 @@ void TestSingleCase::resultsAreShownWhole() {
             QVERIFY2(table->fontMetrics().horizontalAdvance(text) < cell.width(), qPrintable(text));
         }
     }
-    QTRY_VERIFY(window_->rect().contains(table->geometry()));
+    // What holds the table grows to take it whole; the window grows as far as the screen allows,
+    // the rest reached by scrolling.
+    QTRY_VERIFY(table->parentWidget()->rect().contains(table->geometry()));
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
     for (const QString& name : lineNames) {
         QLineEdit* line = field(name);
         QVERIFY2(!line->text().isEmpty(), qPrintable(name));
         QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) < line->contentsRect().width(),
                  qPrintable(name + QStringLiteral(": ") + line->text()));
     }
+}
+
+// The window can be made smaller than all it holds, which then scrolls, and it opens within the
+// screen's free room: a laptop's 1366×768 less its taskbar has room for less than all of it.
+void TestSingleCase::theWindowCanBeResizedAndFitsTheScreen() {
+    QVERIFY(openFromMenu());
+    const QSize room = window_->screen()->availableGeometry().size();
+    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window_->minimumSizeHint().height() < 400);
+    window_->resize(500, 400);
+    QTRY_COMPARE(window_->size(), QSize(500, 400));
+    // Tab to a control out of sight scrolls it into view.
+    QLineEdit* last = field(lineNames.last());
+    QVERIFY(last->visibleRegion().isEmpty());
+    window_->Table()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(window_->Table()->visibleRegion().boundingRect().height() > 0);
 }
 
 QUORVEL_GUI_TEST_MAIN(TestSingleCase)
