@@ -736,6 +736,25 @@ bool extreme(const Reading& read) {
     return sd > 1e300 || !(farthest / sd < 1e150) || std::abs(mean) > 1e300;
 }
 
+// Whether some figure not 0 falls below the normal doubles. The spreads of the deviations and
+// pairs are some 1e-9 of the SD at the least (reliabilities a hair below 1), so an SD above 1e-290
+// keeps them; the half-width of a true score's interval, z·SD·√(r(1 − r)), is smaller still for a
+// reliability near 0 (z is 1.645 at the least, whatever the level).
+bool figuresFallBelowTheDoubles(const Reading& read) {
+    const double sd = readBack(read.scaleText(1));
+    if (sd < 1e-290) {
+        return true;
+    }
+    for (int test = 0; test < read.input.tests; ++test) {
+        const double r = readBack(read.reliabilityText(test));
+        if (r > 0 && r < 1 &&
+            1.6 * sd * std::sqrt(r * (1 - r)) < std::numeric_limits<double>::min()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void checkLateRefusal(const pf::Refusal& refusal, const Reading& read) {
     if (refusal.message == pf::messages::notPositiveDefinite) {
         const EntryId first =
@@ -746,10 +765,8 @@ void checkLateRefusal(const pf::Refusal& refusal, const Reading& read) {
         checkHoldingTogether(read, true);
         return;
     }
-    // The smallest spread or half-width not 0 is some 1e-9 of the SD at the least (reliabilities
-    // a hair below 1): an SD above 1e-290 keeps every figure among the normal doubles.
     if (refusal.message == quorvel::tooSmallMessage("SD of the scale")) {
-        if (!(refusal.entry == EntryId::scaleSd()) || !(readBack(read.scaleText(1)) < 1e-290)) {
+        if (!(refusal.entry == EntryId::scaleSd()) || !figuresFallBelowTheDoubles(read)) {
             violated("an SD of the scale that is not tiny was refused as too small", read.input);
         }
         return;
