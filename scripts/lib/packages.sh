@@ -7,9 +7,10 @@
 quorvel_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core libboost-dev libeigen3-dev)
 # Driving the real program on an X server and reading it back: Xvfb and the tools that drive it
-# (the X11 probe is built against libX11), ImageMagick and tesseract, which read the screen.
+# (the X11 probe is built against libX11), ImageMagick and tesseract, which read the screen, and
+# poppler-utils, which reads the saved reports (PDF) back.
 quorvel_x11_test_packages=(xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick
-  tesseract-ocr libx11-dev libxfixes-dev)
+  tesseract-ocr libx11-dev libxfixes-dev poppler-utils)
 # The rest of the Linux tests: the Windows resources compiled with MinGW's windres and headers,
 # the Linux packages' checks, the fuzzers (clang, libFuzzer) and the screen reader's view.
 quorvel_linux_test_packages=(binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev

@@ -103,6 +103,31 @@ QString ResultsTable::asTabSeparated(const QString& cornerName) const {
     return lines.join(QLatin1Char('\n'));
 }
 
+quorvel::report::Table ResultsTable::asReportTable(const QString& cornerName) const {
+    quorvel::report::Table table;
+    const int shift = rowNames_.isEmpty() ? 0 : 1;
+    if (shift) {
+        table.header.push_back(cornerName.toStdString());
+    }
+    for (int column = 0; column < columnCount(); ++column) {
+        table.header.push_back(horizontalHeaderItem(column)->text().toStdString());
+        if (figureColumns_.contains(column)) {
+            table.figureColumns.push_back(static_cast<std::size_t>(column + shift));
+        }
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        std::vector<std::string> cells;
+        if (shift) {
+            cells.push_back(rowNames_[row].toStdString());
+        }
+        for (int column = 0; column < columnCount(); ++column) {
+            cells.push_back(cellText(row, column).toStdString());
+        }
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
+}
+
 // Every cell whole, and the table exactly as large as its cells: it never scrolls.
 void ResultsTable::fitToContents() {
     resizeColumnsToContents();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "enumarray.h"
+#include "report.h"
 
 #include <QTableWidget>
 
@@ -39,6 +40,8 @@ class ResultsTable : public QTableWidget {
     // The header row, then one line per row, cells separated by tabs; the row names, where there
     // are some, in a first column headed by `cornerName`.
     QString asTabSeparated(const QString& cornerName = QString()) const;
+    // The same as a table of a report, which says too which columns hold figures.
+    quorvel::report::Table asReportTable(const QString& cornerName = QString()) const;
 
   private:
     void fillRows(const QList<QStringList>& rows);

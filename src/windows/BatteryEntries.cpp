@@ -146,7 +146,7 @@ QWidget* BatteryEntries::makeTests() {
 QWidget* BatteryEntries::makeCorrelations() {
     auto* group = new QGroupBox(QStringLiteral("Correlations"));
     auto* layout = new QVBoxLayout(group);
-    sameCorrelationBox_ = new QCheckBox(QStringLiteral("Same correlation for e&very pair"));
+    sameCorrelationBox_ = new QCheckBox(QStringLiteral("Same correlation for ever&y pair"));
     sameCorrelationBox_->setObjectName(QStringLiteral("SameCorrelationBox"));
     window_.computeOnReturn(sameCorrelationBox_);
     layout->addWidget(sameCorrelationBox_);
@@ -416,28 +416,26 @@ QLineEdit* BatteryEntries::entryField(const EntryId& entry) const {
     return correlationForEveryPairFld_;
 }
 
-QStringList BatteryEntries::report() const {
-    const QChar tab = QLatin1Char('\t');
-    QStringList lines = {
-        scaleMeanFld_->accessibleName() + tab + scaleMeanFld_->text(),
-        scaleSdFld_->accessibleName() + tab + scaleSdFld_->text(),
-        QString(),
-        QStringLiteral("Test\tScore\tReliability"),
-    };
+std::vector<quorvel::report::Block> BatteryEntries::report() const {
+    const quorvel::report::Lines scale{
+        {{scaleMeanFld_->accessibleName().toStdString(), scaleMeanFld_->text().toStdString()},
+         {scaleSdFld_->accessibleName().toStdString(), scaleSdFld_->text().toStdString()}},
+        quorvel::report::Joint::Tab};
+    quorvel::report::Table tests{{}, {"Test", "Score", "Reliability"}, {}, {1, 2}, {}};
     for (int test = 0; test < testCount(); ++test) {
-        lines.append(testName(test) + tab + rows_[test].score->text() + tab +
-                     rows_[test].reliability->text());
+        tests.rows.push_back({testName(test).toStdString(), rows_[test].score->text().toStdString(),
+                              rows_[test].reliability->text().toStdString()});
     }
-    lines << QString() << correlationsReport();
-    return lines;
+    return {scale, tests, correlationsReport()};
 }
 
 // The correlations as typed: the one for every pair, or the lower triangle of the matrix under
 // the tests' names, as the window lays it out.
-QStringList BatteryEntries::correlationsReport() const {
+quorvel::report::Block BatteryEntries::correlationsReport() const {
     if (sameCorrelationBox_->isChecked()) {
-        return {correlationForEveryPairFld_->accessibleName() + QLatin1Char('\t') +
-                correlationForEveryPairFld_->text()};
+        return quorvel::report::Lines{{{correlationForEveryPairFld_->accessibleName().toStdString(),
+                                        correlationForEveryPairFld_->text().toStdString()}},
+                                      quorvel::report::Joint::Tab};
     }
     return matrix_->report(testNames());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile.h"
+#include "report.h"
 
 #include <QByteArray>
 #include <QList>
@@ -86,10 +87,9 @@ class BatteryEntries : public QWidget {
 
     // Tab goes through the scale, across each test's row, then the correlations.
     QList<QWidget*> tabOrder() const;
-    // The scale, the tests with their scores and reliabilities, an empty line and the
-    // correlations (the one for every pair, or the lower triangle under the tests' names), as
-    // the report gives them.
-    QStringList report() const;
+    // The scale, the tests with their scores and reliabilities, and the correlations (the one for
+    // every pair, or the lower triangle under the tests' names), as the report gives them.
+    std::vector<quorvel::report::Block> report() const;
 
   Q_SIGNALS:
     // The results shown no longer belong to the entries: a test's name was edited, a scale
@@ -124,7 +124,7 @@ class BatteryEntries : public QWidget {
     void matchScaleBox();
     void applyBattery(const quorvel::profile::Battery& battery);
     bool scoresTakeTheScaleOf(const quorvel::profile::Scale& battery);
-    QStringList correlationsReport() const;
+    quorvel::report::Block correlationsReport() const;
     QString lastFolder() const;
     QString askWhereToSave();
     void backFromDialog();

@@ -153,19 +153,19 @@ QLineEdit* CorrelationMatrixEditor::cell(TestPair pair) const {
     return cells_[indexOf(pair, tests_)];
 }
 
-QStringList CorrelationMatrixEditor::report(const QStringList& names) const {
-    const QChar tab = QLatin1Char('\t');
-    QStringList header{QStringLiteral("Correlations")};
+quorvel::report::Table CorrelationMatrixEditor::report(const QStringList& names) const {
+    quorvel::report::Table table;
+    table.header.push_back("Correlations");
     for (int test = 0; test + 1 < tests_; ++test) {
-        header.append(names[test]);
+        table.header.push_back(names[test].toStdString());
+        table.figureColumns.push_back(static_cast<std::size_t>(test + 1));
     }
-    QStringList lines{header.join(tab)};
     for (int second = 1; second < tests_; ++second) {
-        QStringList row{names[second]};
+        std::vector<std::string> row{names[second].toStdString()};
         for (int first = 0; first < second; ++first) {
-            row.append(cell({first, second})->text());
+            row.push_back(cell({first, second})->text().toStdString());
         }
-        lines.append(row.join(tab));
+        table.rows.push_back(std::move(row));
     }
-    return lines;
+    return table;
 }

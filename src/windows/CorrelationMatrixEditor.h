@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile.h"
+#include "report.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,8 +35,9 @@ class CorrelationMatrixEditor : public QWidget {
     QLineEdit* cell(quorvel::profile::TestPair pair) const;
     // Every cell, in the order of pairsOf.
     const std::vector<QLineEdit*>& cells() const { return cells_; }
-    // The matrix as typed, rows of tab-separated cells under a header row of the tests' names.
-    QStringList report(const QStringList& names) const;
+    // The matrix as typed, as a table: the lower triangle under a header row of the tests'
+    // names.
+    quorvel::report::Table report(const QStringList& names) const;
 
   private:
     void keepCellsOf(int tests);

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 FigureFileDialogs::FigureFileDialogs(QWidget& window, const QString& noun, const QString& kind,
-                                     const QString& suggestedName)
-    : window_(window), noun_(noun), kind_(kind), suggestedName_(suggestedName),
+                                     const QString& suggestedName, const QString& suffix)
+    : window_(window), noun_(noun), kind_(kind), suggestedName_(suggestedName), suffix_(suffix),
       folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
 
 QString FigureFileDialogs::startFolder() const {
@@ -26,10 +26,10 @@ void FigureFileDialogs::remember(const QString& path) {
 
 QString FigureFileDialogs::askWhereToSave() {
     QFileDialog dialog(&window_, QStringLiteral("Save %1").arg(noun_), startFolder(),
-                       QStringLiteral("%1 (*.json)").arg(kind_));
+                       QStringLiteral("%1 (*.%2)").arg(kind_, suffix_));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("json"));
+    dialog.setDefaultSuffix(suffix_);
     dialog.selectFile(suggestedName_);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     const QString path = chosen ? dialog.selectedFiles().constFirst() : QString();
@@ -40,19 +40,21 @@ QString FigureFileDialogs::askWhereToSave() {
 QString FigureFileDialogs::askWhichToOpen() {
     const QString path =
         QFileDialog::getOpenFileName(&window_, QStringLiteral("Open %1").arg(noun_), startFolder(),
-                                     QStringLiteral("%1 (*.json);;All files (*)").arg(kind_));
+                                     QStringLiteral("%1 (*.%2);;All files (*)").arg(kind_, suffix_));
     remember(path);
     return path;
 }
 
-void FigureFileDialogs::saveWith(const std::function<QString(const QString& path)>& write) {
+QString FigureFileDialogs::saveWith(const std::function<QString(const QString& path)>& write) {
     const QString path = askWhereToSave();
     if (path.isEmpty()) {
-        return;
+        return {};
     }
     if (const QString failure = write(path); !failure.isEmpty()) {
         showRefusal(&window_, failure);
+        return {};
     }
+    return path;
 }
 
 void FigureFileDialogs::refuseToOpen(const QString& path, const QString& reason) {

@@ -4,7 +4,36 @@
 #include "quorvel_facts.h"
 #include "quorvel_version.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+
+QString citation() {
+    return QStringLiteral("The Quorvel team (2026). %1 (Version %2) [Computer software]. Utrecht: "
+                          "The Quorvel team.")
+        .arg(QString::fromUtf8(quorvel::facts::programName),
+             QStringLiteral(QUORVEL_SHORT_VERSION));
+}
+
+QStringList helpSources(const QString& helpPage) {
+    QFile page(helpPage);
+    if (!page.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString html = QString::fromUtf8(page.readAll());
+    const qsizetype heading = html.indexOf(QLatin1String("<h2>Sources</h2>"));
+    const qsizetype end = html.indexOf(QLatin1String("</ul>"), heading);
+    if (heading < 0 || end < 0) {
+        return {};
+    }
+    static const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QStringList sources;
+    for (const QRegularExpressionMatch& match : item.globalMatch(html.mid(heading, end - heading))) {
+        sources.append(match.captured(1).simplified());
+    }
+    return sources;
+}
 
 QString helpText() {
     const QString name = QString::fromUtf8(quorvel::facts::programName);
@@ -35,9 +64,7 @@ QString helpText() {
                        "All rights reserved.")
             .arg(name, version),
         QString(),
-        QStringLiteral("To cite this program: The Quorvel team (2026). %1 (Version %2) "
-                       "[Computer software]. Utrecht: The Quorvel team.")
-            .arg(name, version),
+        QStringLiteral("To cite this program: ") + citation(),
         QString(),
         // Written in Disclaimer.txt, which the Windows installer's licence page shows too.
         QStringLiteral(QUORVEL_DISCLAIMER),

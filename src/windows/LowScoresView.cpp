@@ -230,14 +230,15 @@ void LowScoresView::clear(int tests) {
     table_->setAccessibleDescription(QString());
 }
 
-QStringList LowScoresView::report() const {
+std::vector<quorvel::report::Block> LowScoresView::report() const {
     if (!person_) {
         return {};
     }
-    QStringList lines{fromStd(ls::reportTitle(percentile())), table_->asTabSeparated(),
-                      personLine_->text()};
+    quorvel::report::Table table = table_->asReportTable();
+    table.title = ls::reportTitle(percentile());
+    table.notes.push_back(personLine_->text().toStdString());
     if (!note_->text().isEmpty()) {
-        lines.append(note_->text());
+        table.notes.push_back(note_->text().toStdString());
     }
-    return lines;
+    return {table};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report.h"
+
 #include "lowscores.h"
 
 #include <QStringList>
@@ -49,9 +51,9 @@ class LowScoresView : public QWidget {
     // now is whole.
     void finishCounting();
 
-    // The title naming the percentile, the table as tab-separated rows under its header row, the
-    // person's line and the note; empty without results.
-    QStringList report() const;
+    // The table under a title naming the percentile, with the person's line and the note under
+    // it; no blocks without results.
+    std::vector<quorvel::report::Block> report() const;
 
   Q_SIGNALS:
     // The table has been filled in.

@@ -335,8 +335,11 @@ void ProfileChart::paintEvent(QPaintEvent*) {
                          QStringLiteral("The profile is drawn here at Compute."));
         return;
     }
-    const Profile& profile = *profile_;
-    const QRect inside = rect().adjusted(margin, margin, -margin, -margin);
+    draw(painter, rect(), *profile_);
+}
+
+void ProfileChart::draw(QPainter& painter, const QRect& area, const Profile& profile) {
+    const QRect inside = area.adjusted(margin, margin, -margin, -margin);
     const int legendHeight = drawLegend(painter, inside, legendOf(profile));
     const quorvel::chart::Axis axis = axisOf(profile);
     if (axis.kind == quorvel::chart::AxisKind::None) {

@@ -14,6 +14,8 @@
 // Painted from the numbers, so it is crisp at any scale. Empty until it is given a profile.
 // A screen reader finds it as a chart named "Profile chart" whose description says in words
 // what it shows; the tables beside it hold the figures.
+class QPainter;
+
 class ProfileChart : public QWidget {
     Q_OBJECT
 
@@ -39,6 +41,10 @@ class ProfileChart : public QWidget {
     void clear(const QString& description);
     bool isEmpty() const { return !profile_.has_value(); }
     const std::optional<Profile>& profile() const { return profile_; }
+
+    // Draws `profile` into `area` with any painter: the widget's, or a report page's, whose units
+    // are logical pixels too.
+    static void draw(QPainter& painter, const QRect& area, const Profile& profile);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -196,15 +196,17 @@ bool ProfileResultsView::hasResults() const {
     return !wholeProfileFld_->text().isEmpty();
 }
 
-QStringList ProfileResultsView::report(const QString& deviationsTitle,
-                                       const QString& pairsTitle) const {
-    return {deviationsTitle,
-            deviationsTable_->asTabSeparated(),
-            deviationsNote_->text(),
-            QString(),
-            pairsTitle,
-            pairsTable_->asTabSeparated(),
-            pairsNote_->text(),
-            QString(),
-            wholeProfileFld_->accessibleName() + QLatin1Char('\t') + wholeProfileFld_->text()};
+std::vector<quorvel::report::Block>
+ProfileResultsView::report(const QString& deviationsTitle, const QString& pairsTitle) const {
+    const auto table = [](const ResultsTable* shown, const QString& title, const QLabel* note) {
+        quorvel::report::Table table = shown->asReportTable();
+        table.title = title.toStdString();
+        table.notes.push_back(note->text().toStdString());
+        return table;
+    };
+    const quorvel::report::Lines whole{
+        {{wholeProfileFld_->accessibleName().toStdString(), wholeProfileFld_->text().toStdString()}},
+        quorvel::report::Joint::Tab};
+    return {quorvel::report::Chart{}, table(deviationsTable_, deviationsTitle, deviationsNote_),
+            table(pairsTable_, pairsTitle, pairsNote_), whole};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile.h"
+#include "report.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,9 +37,10 @@ class ProfileResultsView : public QWidget {
     void clearResults(int tests);
     bool hasResults() const;
 
-    // Each table as tab-separated rows under its title and a header row, with its note, then the
-    // line of the whole profile, each part after an empty line, as the report gives them.
-    QStringList report(const QString& deviationsTitle, const QString& pairsTitle) const;
+    // The chart, each table under its title with its note, then the line of the whole profile,
+    // as the report gives them.
+    std::vector<quorvel::report::Block> report(const QString& deviationsTitle,
+                                               const QString& pairsTitle) const;
 
   private:
     QWidget* makeResults();

@@ -3,6 +3,7 @@
 #include "BatteryEntries.h"
 #include "FittedScrollArea.h"
 #include "LowScoresView.h"
+#include "ProfileChart.h"
 #include "ProfileResultsView.h"
 #include "ResultsTable.h"
 #include "SystemBeep.h"
@@ -330,7 +331,7 @@ bool ProfileWnd::openBattery(const QString& path) {
 QList<QWidget*> ProfileWnd::tabOrder() const {
     QList<QWidget*> order = entries_->tabOrder();
     order << LevelBox() << adjustBox_ << ComputeBtn() << ClearBtn() << CopyResultsBtn()
-          << addTestBtn_ << removeTestBtn_ << saveBatteryBtn_ << openBatteryBtn_
+          << SaveReportBtn() << addTestBtn_ << removeTestBtn_ << saveBatteryBtn_ << openBatteryBtn_
           << WholeProfileFld() << DeviationsTable() << PairsTable() << LowScores()->PercentileBox()
           << LowScores()->Table();
     return order;
@@ -378,18 +379,27 @@ QString ProfileWnd::reportTitle(const ResultsTable* table, int comparisons) cons
         .arg(comparisons);
 }
 
-QString ProfileWnd::resultsReport() const {
-    if (!hasResults()) {
-        return QString();
-    }
+quorvel::report::Report ProfileWnd::buildReport() const {
     // A report is whole: the count of low scores, a fraction of a second, is waited for.
     LowScores()->finishCounting();
-    QStringList lines{reportHeading()};
-    lines << entries_->report() << QString()
-          << results_->report(reportTitle(DeviationsTable(), pf::deviationComparisons(testCount())),
-                              reportTitle(PairsTable(), pf::pairCount(testCount())))
-          << QString() << LowScores()->report();
-    return lines.join(QLatin1Char('\n'));
+    quorvel::report::Report report = startReport();
+    report.parts = {
+        {"Entries", entries_->report()},
+        {"Results",
+         results_->report(reportTitle(DeviationsTable(), pf::deviationComparisons(testCount())),
+                          reportTitle(PairsTable(), pf::pairCount(testCount())))},
+        {"How common this many low scores is", LowScores()->report()}};
+    return report;
+}
+
+ChartPainter ProfileWnd::reportChart() const {
+    const std::optional<ProfileChart::Profile>& profile = Chart()->profile();
+    if (!profile) {
+        return {};
+    }
+    return [shown = *profile](QPainter& painter, const QRectF& area) {
+        ProfileChart::draw(painter, area.toRect(), shown);
+    };
 }
 
 // ---- the window's size ------------------------------------------------------------------------

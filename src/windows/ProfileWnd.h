@@ -61,12 +61,12 @@ class ProfileWnd : public ToolWnd {
     // Takes the battery from the file, or leaves the window exactly as it was and says what is
     // wrong with the file; true when it was taken.
     bool openBattery(const QString& path);
-    // The heading, the scale, the tests with their scores and reliabilities, the correlations
-    // (the one for every pair, or the lower triangle under the tests' names), both tables as
-    // tab-separated rows under a header row and a title that names the level (and the
-    // adjustment), their notes, the line of the whole profile, and how common the person's
-    // number of low scores is (a count under way is finished first); empty without results.
-    QString resultsReport() const override;
+    // The scale, the tests with their scores and reliabilities, the correlations (the one for
+    // every pair, or the lower triangle under the tests' names), the chart, both tables under a
+    // title that names the level (and the adjustment), their notes, and the line of the whole
+    // profile.
+    quorvel::report::Report buildReport() const override;
+    ChartPainter reportChart() const override;
     bool hasResults() const override;
 
     QSize sizeHint() const override;

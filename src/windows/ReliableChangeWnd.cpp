@@ -22,6 +22,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rc = quorvel::reliablechange;
 
 namespace {
@@ -243,8 +245,8 @@ QList<QWidget*> ReliableChangeWnd::tabOrder() const {
             order << LevelBox() << higherIsBetterBox_;
         }
     }
-    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << saveTestBtn_ << openTestBtn_
-          << table_;
+    order << ComputeBtn() << ClearBtn() << CopyResultsBtn() << SaveReportBtn() << saveTestBtn_
+          << openTestBtn_ << table_;
     order.append(QList<QWidget*>(clinical_.begin(), clinical_.end()));
     return order;
 }
@@ -324,57 +326,51 @@ QString ReliableChangeWnd::reportName(Entry entry) const {
     }
 }
 
-QStringList ReliableChangeWnd::entryLines() const {
-    QStringList lines;
+quorvel::report::Lines ReliableChangeWnd::entryLines() const {
+    quorvel::report::Lines lines;
     for (const Entry entry : quorvel::allOf<Entry>()) {
-        if (!entries_[entry]->text().isEmpty()) {
-            lines.append(reportName(entry) + QStringLiteral(": ") + entries_[entry]->text());
-        }
+        addFilled(lines, reportName(entry), entries_[entry]->text());
     }
-    lines.append(higherIsBetterBox_->text().remove(QLatin1Char('&')) + QStringLiteral(": ") +
-                 (higherIsBetterBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")));
+    addFilled(lines, higherIsBetterBox_->text().remove(QLatin1Char('&')),
+              higherIsBetterBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no"));
     return lines;
 }
 
 // The table with the level in the header of the range, which depends on it, and a note on the
 // level its verdicts are reached at.
-QString ReliableChangeWnd::tableReport() const {
-    QStringList lines = table_->asTabSeparated(QStringLiteral("Method")).split(QLatin1Char('\n'));
-    const QString range = fromStd(rc::nameOf(rc::Column::Range));
-    lines.first().replace(range, withLevel(range));
+quorvel::report::Table ReliableChangeWnd::tableReport() const {
+    quorvel::report::Table table = table_->asReportTable(QStringLiteral("Method"));
+    const std::string range(rc::nameOf(rc::Column::Range));
+    std::replace(table.header.begin(), table.header.end(), range,
+                 withLevel(fromStd(range)).toStdString());
     const QString alpha = QString::fromStdString(quorvel::formatAlpha(level()));
-    lines.append(QStringLiteral("A change is reliable when it is significant at the %1 level "
-                                "(two-sided p below %1).")
-                     .arg(alpha));
-    return lines.join(QLatin1Char('\n'));
+    table.notes.push_back(QStringLiteral("A change is reliable when it is significant at the %1 "
+                                         "level (two-sided p below %1).")
+                              .arg(alpha)
+                              .toStdString());
+    return table;
 }
 
 // The cutoffs, and the classification, which follows the verdict at the level.
-QStringList ReliableChangeWnd::clinicalLines() const {
-    QStringList lines;
+quorvel::report::Lines ReliableChangeWnd::clinicalLines() const {
+    quorvel::report::Lines lines;
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
         const QLineEdit* field = clinical_[figure];
-        if (field->text().isEmpty()) {
-            continue;
-        }
         const QString name = figure == Clinical::Classification ? withLevel(field->accessibleName())
                                                                 : field->accessibleName();
-        lines.append(name + QStringLiteral(": ") + field->text());
+        addFilled(lines, name, field->text());
     }
     return lines;
 }
 
-QString ReliableChangeWnd::resultsReport() const {
-    if (!hasResults()) {
-        return QString();
+quorvel::report::Report ReliableChangeWnd::buildReport() const {
+    quorvel::report::Report report = startReport();
+    report.parts = {{"Entries", {entryLines()}}, {"Results", {tableReport()}}};
+    const quorvel::report::Lines clinical = clinicalLines();
+    if (!clinical.lines.empty()) {
+        report.parts.push_back({"Clinical significance", {clinical}});
     }
-    QStringList parts{reportHeading() + QLatin1Char('\n') + entryLines().join(QLatin1Char('\n')),
-                      tableReport()};
-    const QStringList clinical = clinicalLines();
-    if (!clinical.isEmpty()) {
-        parts.append(clinical.join(QLatin1Char('\n')));
-    }
-    return parts.join(QStringLiteral("\n\n"));
+    return report;
 }
 
 // ---- the test in a file ----------------------------------------------------------------------

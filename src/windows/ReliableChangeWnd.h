@@ -36,10 +36,10 @@ class ReliableChangeWnd : public ToolWnd {
     // the window exactly as it was and says what is wrong with the file; true when it was taken.
     bool openTest(const QString& path);
 
-    // The heading, each filled entry and the direction as "name: value" lines, then the table as
+    // Each filled entry and the direction as "name: value" lines, then the table as
     // tab-separated rows under a header row with a note on its verdicts, then the figures of the
-    // clinical samples, each part after an empty line. Empty while no results are shown.
-    QString resultsReport() const override;
+    // clinical samples, each part after an empty line.
+    quorvel::report::Report buildReport() const override;
     bool hasResults() const override;
 
   protected:
@@ -59,9 +59,9 @@ class ReliableChangeWnd : public ToolWnd {
     void showResults(const quorvel::reliablechange::Results& results);
     QString testName() const;
     QString reportName(Entry entry) const;
-    QStringList entryLines() const;
-    QString tableReport() const;
-    QStringList clinicalLines() const;
+    quorvel::report::Lines entryLines() const;
+    quorvel::report::Table tableReport() const;
+    quorvel::report::Lines clinicalLines() const;
     void SaveTestBtn_Action();
     void OpenTestBtn_Action();
     void applyTest(const quorvel::reliablechange::TestFigures& test);

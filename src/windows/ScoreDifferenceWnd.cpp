@@ -219,8 +219,8 @@ void ScoreDifferenceWnd::takeCoefficients(const Coefficients& coefficients) {
 QList<QWidget*> ScoreDifferenceWnd::tabOrder() const {
     QList<QWidget*> order{firstNameFld_, secondNameFld_};
     order.append(QList<QWidget*>(entries_.begin(), entries_.end()));
-    order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn() << saveTestsBtn_
-          << openTestsBtn_;
+    order << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn() << SaveReportBtn()
+          << saveTestsBtn_ << openTestsBtn_;
     order.append(QList<QWidget*>(results_.begin(), results_.end()));
     return order;
 }
@@ -313,23 +313,19 @@ QString ScoreDifferenceWnd::reportName(Result result) const {
     }
 }
 
-QString ScoreDifferenceWnd::resultsReport() const {
-    if (!hasResults()) {
-        return QString();
-    }
-    QStringList lines{reportHeading()};
-    const auto add = [&lines](const QString& name, const QString& value) {
-        if (!value.isEmpty()) {
-            lines.append(name + QStringLiteral(": ") + value);
-        }
-    };
+quorvel::report::Report ScoreDifferenceWnd::buildReport() const {
+    quorvel::report::Report report = startReport();
+    report.blankLineBetweenBlocks = false;
+    quorvel::report::Lines entries;
     for (const QLineEdit* entry : entries_) {
-        add(withTestNames(entry->accessibleName()), entry->text());
+        addFilled(entries, withTestNames(entry->accessibleName()), entry->text());
     }
+    quorvel::report::Lines results;
     for (const Result result : quorvel::allOf<Result>()) {
-        add(reportName(result), resultField(result)->text());
+        addFilled(results, reportName(result), resultField(result)->text());
     }
-    return lines.join(QLatin1Char('\n'));
+    report.parts = {{"Entries", {entries}}, {"Results", {results}}};
+    return report;
 }
 
 // ---- the tests in a file ---------------------------------------------------------------------

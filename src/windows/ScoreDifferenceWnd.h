@@ -47,9 +47,9 @@ class ScoreDifferenceWnd : public ToolWnd {
     // when they were taken.
     bool openTests(const QString& path);
 
-    // The heading, then each entry and each result on a line of its own, "name: value", the
-    // tests called by their names where they have them.
-    QString resultsReport() const override;
+    // The entries, then the results, each on a line of its own, "name: value", the tests called
+    // by their names where they have them.
+    quorvel::report::Report buildReport() const override;
     bool hasResults() const override;
 
   protected:

@@ -358,59 +358,55 @@ QString SingleCaseWnd::withTaskNames(QString text) const {
     return second.isEmpty() ? text : text.replace(secondTask, second);
 }
 
-QStringList SingleCaseWnd::entryLines() const {
-    QStringList lines;
+quorvel::report::Lines SingleCaseWnd::entryLines() const {
+    quorvel::report::Lines lines;
     for (const Entry entry : quorvel::allOf<Entry>()) {
         const QLineEdit* field = entries_[entry];
-        if (!sc::isName(entry) && !field->text().isEmpty()) {
-            lines.append(withTaskNames(field->accessibleName()) + QStringLiteral(": ") +
-                         field->text());
+        if (!sc::isName(entry)) {
+            addFilled(lines, withTaskNames(field->accessibleName()), field->text());
         }
     }
-    lines.append(fromStd(sc::lowerIsDeficitLabel) + QStringLiteral(": ") +
-                 (lowerIsDeficitBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")));
+    addFilled(lines, fromStd(sc::lowerIsDeficitLabel),
+              lowerIsDeficitBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no"));
     return lines;
 }
 
 // The table with the level in the headers of the interval and the share, whose intervals depend
 // on it.
-QString SingleCaseWnd::tableReport() const {
-    QStringList lines = table_->asTabSeparated().split(QLatin1Char('\n'));
-    QStringList headers = lines.first().split(QLatin1Char('\t'));
+quorvel::report::Table SingleCaseWnd::tableReport() const {
+    quorvel::report::Table table = table_->asReportTable();
     for (const Column column : {Column::ZccInterval, Column::Share}) {
-        QString& header = headers[static_cast<qsizetype>(quorvel::indexOf(column))];
-        header = withLevel(header);
+        std::string& header = table.header[quorvel::indexOf(column)];
+        header = withLevel(fromStd(header)).toStdString();
     }
-    lines.first() = headers.join(QLatin1Char('\t'));
-    return lines.join(QLatin1Char('\n'));
+    return table;
 }
 
 // The lines of two tasks, the dissociation with the level it is judged at.
-QStringList SingleCaseWnd::lineReport() const {
-    QStringList lines;
+quorvel::report::Lines SingleCaseWnd::lineReport() const {
+    quorvel::report::Lines lines;
     for (const Line line : quorvel::allOf<Line>()) {
         const QLineEdit* field = lines_[line];
-        if (field->text().isEmpty()) {
-            continue;
-        }
         const QString name = line == Line::Dissociation ? withLevel(field->accessibleName())
                                                         : field->accessibleName();
-        lines.append(name + QStringLiteral(": ") + field->text());
+        addFilled(lines, name, field->text());
     }
     return lines;
 }
 
-QString SingleCaseWnd::resultsReport() const {
-    if (!hasResults()) {
-        return QString();
-    }
-    QStringList parts{reportHeading() + QLatin1Char('\n') + entryLines().join(QLatin1Char('\n'))};
-    const QStringList lines = lineReport();
-    if (lines.isEmpty()) {
-        parts.append(tableReport() + QLatin1Char('\n') + note_);
+quorvel::report::Report SingleCaseWnd::buildReport() const {
+    quorvel::report::Report report = startReport();
+    quorvel::report::Table table = tableReport();
+    quorvel::report::Lines difference = lineReport();
+    report.parts = {{"Entries", {entryLines()}}, {"Results", {}}};
+    std::vector<quorvel::report::Block>& results = report.parts.back().blocks;
+    if (difference.lines.empty()) {
+        table.notes.push_back(note_.toStdString());
+        results.push_back(table);
     } else {
-        parts.append(tableReport());
-        parts.append((lines + QStringList{note_}).join(QLatin1Char('\n')));
+        difference.notes.push_back(note_.toStdString());
+        results.push_back(table);
+        results.push_back(difference);
     }
-    return parts.join(QStringLiteral("\n\n"));
+    return report;
 }

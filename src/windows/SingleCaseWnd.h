@@ -30,11 +30,11 @@ class SingleCaseWnd : public ToolWnd {
     QCheckBox* LowerIsDeficitBox() const { return lowerIsDeficitBox_; }
     ResultsTable* Table() const { return table_; }
 
-    // The heading, each filled entry (the tasks called by their names where they have them) and
-    // the direction as "name: value" lines; the table as tab-separated rows under a header row;
-    // for two tasks the difference's lines; then a note on the level of the verdicts. Each part
-    // after an empty line. Empty while no results are shown.
-    QString resultsReport() const override;
+    // Each filled entry (the tasks called by their names where they have them) and the
+    // direction as "name: value" lines; the table as tab-separated rows under a header row; for
+    // two tasks the difference's lines; then a note on the level of the verdicts. Each part after
+    // an empty line.
+    quorvel::report::Report buildReport() const override;
     bool hasResults() const override;
 
   protected:
@@ -59,9 +59,9 @@ class SingleCaseWnd : public ToolWnd {
     void renameTasks();
     QString givenName(quorvel::singlecase::Task task) const;
     QString withTaskNames(QString text) const;
-    QStringList entryLines() const;
-    QString tableReport() const;
-    QStringList lineReport() const;
+    quorvel::report::Lines entryLines() const;
+    quorvel::report::Table tableReport() const;
+    quorvel::report::Lines lineReport() const;
 
     quorvel::EnumArray<Entry, QLineEdit*> entries_{};
     quorvel::EnumArray<Line, QLineEdit*> lines_{};

@@ -3,21 +3,26 @@
 #include "AccessibleWindow.h"
 #include "DesignSettings.h"
 #include "EntryKeyFilter.h"
+#include "HelpText.h"
 #include "RefusalBox.h"
 #include "SystemBeep.h"
 #include "ToolHelpWnd.h"
+#include "figurefile.h"
 #include "formatting.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -25,6 +30,17 @@
 #include <algorithm>
 
 namespace {
+
+// What the messages call a report when it cannot be saved.
+const quorvel::figurefiles::FileKind reportFile{"", 0, 0, "report", "report"};
+
+// The name a window's report is offered under: its title in lower case, the words joined by
+// hyphens ("score-difference.pdf").
+QString reportFileName(const QString& windowTitle) {
+    return windowTitle.toLower().simplified().replace(QLatin1Char(' '), QLatin1Char('-')) +
+           QStringLiteral(".pdf");
+}
+
 
 constexpr quorvel::Level levels[] = {quorvel::Level::Ninety, quorvel::Level::NinetyFive,
                                      quorvel::Level::NinetyNine};
@@ -49,7 +65,9 @@ QLabel* makeBuddy(const QString& text, QWidget* buddy) {
 } // namespace
 
 ToolWnd::ToolWnd(const QString& className, const QString& title, const QString& helpPage)
-    : QWidget(nullptr, Qt::Window), helpPage_(helpPage) {
+    : QWidget(nullptr, Qt::Window), helpPage_(helpPage),
+      reportFiles_(*this, QStringLiteral("Report"), QStringLiteral("PDF documents"),
+                   reportFileName(title), QStringLiteral("pdf")) {
     announceAsWindow(className);
     setObjectName(className);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,6 +97,26 @@ void ToolWnd::openHelp() {
 QString ToolWnd::reportHeading() const {
     return windowTitle() + QStringLiteral(", confidence level ") +
            QString::fromStdString(quorvel::formatLevel(level()));
+}
+
+quorvel::report::Report ToolWnd::startReport() const {
+    quorvel::report::Report report;
+    report.window = windowTitle().toStdString();
+    report.level = quorvel::formatLevel(level());
+    report.explanationHeading = explanationHeading_.toStdString();
+    for (const QString& paragraph : explanation_) {
+        report.explanationHtml.push_back(paragraph.toStdString());
+    }
+    for (const QString& source : helpSources(helpPage_)) {
+        report.sourcesHtml.push_back(source.toStdString());
+    }
+    return report;
+}
+
+void ToolWnd::addFilled(quorvel::report::Lines& lines, const QString& name, const QString& value) {
+    if (!value.isEmpty()) {
+        lines.lines.push_back({name.toStdString(), value.toStdString()});
+    }
 }
 
 QString ToolWnd::withLevel(const QString& name) const {
@@ -248,9 +286,11 @@ QHBoxLayout* ToolWnd::makeResultButtons() {
     computeBtn_ = addButton(row, "ComputeBtn", QStringLiteral("&Compute"));
     clearBtn_ = addButton(row, "ClearBtn", QStringLiteral("Cle&ar"));
     copyResultsBtn_ = addButton(row, "CopyResultsBtn", QStringLiteral("Co&py Results"));
+    saveReportBtn_ = addButton(row, "SaveReportBtn", QStringLiteral("Sa&ve Report..."));
     connect(computeBtn_, &QPushButton::clicked, this, &ToolWnd::computeAsAsked);
     connect(clearBtn_, &QPushButton::clicked, this, &ToolWnd::clearAsAsked);
     connect(copyResultsBtn_, &QPushButton::clicked, this, &ToolWnd::copyResults);
+    connect(saveReportBtn_, &QPushButton::clicked, this, &ToolWnd::saveReport);
     return row;
 }
 
@@ -282,14 +322,46 @@ void ToolWnd::copyResults() {
         say(QStringLiteral("Nothing copied: there are no results yet"));
         return;
     }
-    const QString report = resultsReport();
-    QApplication::clipboard()->setText(report);
+    const quorvel::report::Report built = buildReport();
+    const QString report = fromStd(quorvel::report::plainText(built));
+    // The text for a plain editor or a spreadsheet, the same with real tables for a word
+    // processor.
+    auto* data = new QMimeData;
+    data->setText(report);
+    data->setHtml(fromStd(quorvel::report::clipboardHtml(built)));
+    QApplication::clipboard()->setMimeData(data);
     const qsizetype lines = report.count(QLatin1Char('\n')) + 1;
     say(lines == 1 ? QStringLiteral("Copied 1 line")
                    : QStringLiteral("Copied %1 lines").arg(lines));
 }
 
+QString ToolWnd::resultsReport() const {
+    return hasResults() ? fromStd(quorvel::report::plainText(buildReport())) : QString();
+}
+
+QByteArray ToolWnd::reportAsPdf(const QLocale& locale) const {
+    return reportPdf(buildReport(), {pageSizeFor(locale), QDate::currentDate(), reportChart()});
+}
+
+void ToolWnd::saveReport() {
+    if (!hasResults()) {
+        soundSystemBeep();
+        say(QStringLiteral("Nothing saved: there are no results yet"));
+        return;
+    }
+    say(QString());
+    const QString saved = reportFiles_.saveWith([this](const QString& path) {
+        return quorvel::figurefiles::writeWholeFile(path, reportAsPdf(QLocale::system()),
+                                                    reportFile);
+    });
+    if (!saved.isEmpty()) {
+        say(QStringLiteral("Saved %1").arg(QFileInfo(saved).fileName()));
+    }
+}
+
 QLabel* ToolWnd::makeExplanation(const QStringList& paragraphs, const QString& accessibleName) {
+    explanationHeading_ = accessibleName;
+    explanation_ = paragraphs;
     auto* text = new QLabel(paragraphs.join(QStringLiteral("<br>")));
     text->setTextFormat(Qt::RichText);
     text->setObjectName(QStringLiteral("ExplanationText"));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ClearedEntries.h"
+#include "FigureFileDialogs.h"
 #include "KeptEntries.h"
+#include "ReportPdf.h"
 #include "Texts.h"
 #include "distributions.h"
 #include "enumarray.h"
 #include "numbers.h"
+#include "report.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -19,6 +22,7 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QLocale;
 class QPushButton;
 
 // What the windows of the Tools menu share: a white window of its own, entries that take only
@@ -26,8 +30,10 @@ class QPushButton;
 // or the level, Escape clearing (Ctrl+Z right after it bringing back all it emptied), Ctrl+W
 // closing, F1 opening the window's help, refusals shown in
 // a message box that puts the cursor back into the entry to correct, a change of the level (or
-// of another option) computing again, and Copy Results saying in a status line what it copied.
-// A window class derives from it and builds its controls with these parts.
+// of another option) computing again, Copy Results saying in a status line what it copied, and
+// Save Report saving the report as a PDF. A window class derives from it and builds its controls
+// with these parts; it gives its report through buildReport() (and reportChart(), where it has a
+// chart), which Copy Results and Save Report both take.
 class ToolWnd : public QWidget {
     Q_OBJECT
 
@@ -36,17 +42,23 @@ class ToolWnd : public QWidget {
     QPushButton* ComputeBtn() const { return computeBtn_; }
     QPushButton* ClearBtn() const { return clearBtn_; }
     QPushButton* CopyResultsBtn() const { return copyResultsBtn_; }
-    // A short line under the buttons on what Copy Results did, which a screen reader announces.
+    QPushButton* SaveReportBtn() const { return saveReportBtn_; }
+    // A short line under the buttons on what Copy Results or Save Report did, which a screen
+    // reader announces.
     QLabel* StatusLine() const { return statusLine_; }
 
-    // What Copy Results puts on the clipboard, as a report takes it: a first line naming the
-    // window and the level, the entries and the results; each line that depends on the level
-    // says it. Empty while no results are shown.
-    virtual QString resultsReport() const = 0;
-    // Each window closed in this run comes back as it was when opened again (open); this
-    // forgets them all, so that each opens as new, as the window tests need.
-    static void forgetClosedWindows();
+    // The report of the results shown: a first line naming the window and the level, the entries
+    // and the results; each line that depends on the level says it. Called only while there are
+    // results; a window starts it with startReport().
+    virtual quorvel::report::Report buildReport() const = 0;
+    // What draws the window's chart on a report's page; none for a window without a chart.
+    virtual ChartPainter reportChart() const { return {}; }
     virtual bool hasResults() const = 0;
+    // What Copy Results puts on the clipboard as plain text (beside the same in HTML). Empty
+    // while no results are shown.
+    QString resultsReport() const;
+    // The report as Save Report writes it, on the paper `locale` uses (A4 or US Letter).
+    QByteArray reportAsPdf(const QLocale& locale) const;
 
     // The parts of a window: what the window builds itself with, and what parts of it made by
     // classes of their own (the Profile window's) build theirs with, so that they behave alike.
@@ -94,6 +106,11 @@ class ToolWnd : public QWidget {
 
     // The first line of the report: "Score Difference, confidence level 95 %".
     QString reportHeading() const;
+    // A report of this window at its level, with what its results mean (the explanation under
+    // them) and the sources of the methods its help gives, for the window to add its parts to.
+    quorvel::report::Report startReport() const;
+    // A line "name: value" for a value there is; none for an empty one.
+    static void addFilled(quorvel::report::Lines& lines, const QString& name, const QString& value);
     // "Critical difference (95 %)": a result's name with the level it depends on.
     QString withLevel(const QString& name) const;
 
@@ -111,7 +128,8 @@ class ToolWnd : public QWidget {
     void computeAgainOnChange(QCheckBox* option);
     // A push button that takes Return when it has the focus, as in a dialog.
     QPushButton* addButton(QHBoxLayout* row, const char* objectName, const QString& text);
-    // The buttons Compute, Clear and Copy Results in a row, for the window to place.
+    // The buttons Compute, Clear, Copy Results and Save Report... in a row, for the window to
+    // place.
     QHBoxLayout* makeResultButtons();
     // The status line, for the window to place under its buttons.
     QLabel* makeStatusLine();
@@ -152,6 +170,8 @@ class ToolWnd : public QWidget {
     void entryEdited();
     void computeAgain();
     void copyResults();
+    void saveReport();
+    void say(const QString& message);
     void openHelp();
 
     QString helpPage_;
@@ -162,6 +182,10 @@ class ToolWnd : public QWidget {
     QPushButton* copyResultsBtn_ = nullptr;
     ClearedEntries cleared_;
     bool resultsBeforeClear_ = false;
+    QPushButton* saveReportBtn_ = nullptr;
+    QString explanationHeading_;
+    QStringList explanation_;
+    FigureFileDialogs reportFiles_;
 };
 
 // What the entries hold, as the core reads it: their texts in UTF-8, kept while `texts` is used.
