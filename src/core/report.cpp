@@ -6,9 +6,7 @@ namespace quorvel::report {
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator) {
     std::string text;
@@ -59,12 +57,23 @@ enum class Medium { Clipboard, Page };
 constexpr char tableStart[] =
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"border-collapse: collapse\">";
 
-std::string cell(const char* tag, const std::string& text, bool figure) {
+// How a cell's text sits: at the left, or right-aligned as a figure, which a column of figures
+// keeps on one line.
+enum class Place { Left, Right, RightOnOneLine };
+
+std::string cell(const char* tag, const std::string& text, Place place) {
     std::string html = std::string("<") + tag;
-    if (figure) {
-        html += " align=\"right\" style=\"white-space: nowrap\"";
+    if (place != Place::Left) {
+        html += " align=\"right\"";
+    }
+    if (place == Place::RightOnOneLine) {
+        html += " style=\"white-space: nowrap\"";
     }
     return html + ">" + escapeHtml(text) + "</" + tag + ">";
+}
+
+Place placeIn(const Table& table, std::size_t column) {
+    return table.isFigureColumn(column) ? Place::RightOnOneLine : Place::Left;
 }
 
 std::string notesHtml(const std::vector<std::string>& notes) {
@@ -80,7 +89,8 @@ std::string linesHtml(const Lines& lines) {
     if (!lines.lines.empty()) {
         html += tableStart;
         for (const Line& line : lines.lines) {
-            html += "<tr>" + cell("td", line.name, false) + cell("td", line.value, true) + "</tr>";
+            html += "<tr>" + cell("td", line.name, Place::Left) +
+                    cell("td", line.value, Place::Right) + "</tr>";
         }
         html += "</table>\n";
     }
@@ -106,14 +116,15 @@ std::string tableHtml(const Table& table) {
     html += "<thead><tr>";
     for (std::size_t column = 0; column < columns; ++column) {
         const std::string text = column < table.header.size() ? table.header[column] : "";
-        html += cell("th", text, table.isFigureColumn(column));
+        // A header's words may wrap over its column of figures.
+        html += cell("th", text, table.isFigureColumn(column) ? Place::Right : Place::Left);
     }
     html += "</tr></thead><tbody>";
     for (const auto& row : table.rows) {
         html += "<tr>";
         for (std::size_t column = 0; column < columns; ++column) {
             const std::string text = column < row.size() ? row[column] : "";
-            html += cell("td", text, table.isFigureColumn(column));
+            html += cell("td", text, placeIn(table, column));
         }
         html += "</tr>";
     }
@@ -122,15 +133,14 @@ std::string tableHtml(const Table& table) {
 }
 
 std::string blockHtml(const Block& block, Medium medium, const std::string& chartPlaceholder) {
-    return std::visit(
-        Overloaded{[](const Lines& lines) { return linesHtml(lines); },
-                   [](const Table& table) { return tableHtml(table); },
-                   [&](const Chart&) {
-                       return medium == Medium::Page
-                                  ? "<p>" + escapeHtml(chartPlaceholder) + "</p>\n"
-                                  : std::string();
-                   }},
-        block);
+    return std::visit(Overloaded{[](const Lines& lines) { return linesHtml(lines); },
+                                 [](const Table& table) { return tableHtml(table); },
+                                 [&](const Chart&) {
+                                     return medium == Medium::Page
+                                                ? "<p>" + escapeHtml(chartPlaceholder) + "</p>\n"
+                                                : std::string();
+                                 }},
+                      block);
 }
 
 std::string bodyHtml(const Report& report, Medium medium, const std::string& chartPlaceholder) {

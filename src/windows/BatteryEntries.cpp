@@ -420,7 +420,8 @@ std::vector<quorvel::report::Block> BatteryEntries::report() const {
     const quorvel::report::Lines scale{
         {{scaleMeanFld_->accessibleName().toStdString(), scaleMeanFld_->text().toStdString()},
          {scaleSdFld_->accessibleName().toStdString(), scaleSdFld_->text().toStdString()}},
-        quorvel::report::Joint::Tab};
+        quorvel::report::Joint::Tab,
+        {}};
     quorvel::report::Table tests{{}, {"Test", "Score", "Reliability"}, {}, {1, 2}, {}};
     for (int test = 0; test < testCount(); ++test) {
         tests.rows.push_back({testName(test).toStdString(), rows_[test].score->text().toStdString(),
@@ -435,7 +436,8 @@ quorvel::report::Block BatteryEntries::correlationsReport() const {
     if (sameCorrelationBox_->isChecked()) {
         return quorvel::report::Lines{{{correlationForEveryPairFld_->accessibleName().toStdString(),
                                         correlationForEveryPairFld_->text().toStdString()}},
-                                      quorvel::report::Joint::Tab};
+                                      quorvel::report::Joint::Tab,
+                                      {}};
     }
     return matrix_->report(testNames());
 }

@@ -38,9 +38,9 @@ QString FigureFileDialogs::askWhereToSave() {
 }
 
 QString FigureFileDialogs::askWhichToOpen() {
-    const QString path =
-        QFileDialog::getOpenFileName(&window_, QStringLiteral("Open %1").arg(noun_), startFolder(),
-                                     QStringLiteral("%1 (*.%2);;All files (*)").arg(kind_, suffix_));
+    const QString path = QFileDialog::getOpenFileName(
+        &window_, QStringLiteral("Open %1").arg(noun_), startFolder(),
+        QStringLiteral("%1 (*.%2);;All files (*)").arg(kind_, suffix_));
     remember(path);
     return path;
 }

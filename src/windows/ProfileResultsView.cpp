@@ -196,17 +196,18 @@ bool ProfileResultsView::hasResults() const {
     return !wholeProfileFld_->text().isEmpty();
 }
 
-std::vector<quorvel::report::Block>
-ProfileResultsView::report(const QString& deviationsTitle, const QString& pairsTitle) const {
+std::vector<quorvel::report::Block> ProfileResultsView::report(const QString& deviationsTitle,
+                                                               const QString& pairsTitle) const {
     const auto table = [](const ResultsTable* shown, const QString& title, const QLabel* note) {
         quorvel::report::Table table = shown->asReportTable();
         table.title = title.toStdString();
         table.notes.push_back(note->text().toStdString());
         return table;
     };
-    const quorvel::report::Lines whole{
-        {{wholeProfileFld_->accessibleName().toStdString(), wholeProfileFld_->text().toStdString()}},
-        quorvel::report::Joint::Tab};
+    const quorvel::report::Lines whole{{{wholeProfileFld_->accessibleName().toStdString(),
+                                         wholeProfileFld_->text().toStdString()}},
+                                       quorvel::report::Joint::Tab,
+                                       {}};
     return {quorvel::report::Chart{}, table(deviationsTable_, deviationsTitle, deviationsNote_),
             table(pairsTable_, pairsTitle, pairsNote_), whole};
 }

@@ -155,9 +155,9 @@ void ReliableChangeWnd::CreateControls() {
     window->addLayout(groups);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
-    // Every letter of "Open Test" is another control's mnemonic here: Ctrl+O opens, and Ctrl+S
-    // saves too, as in a document.
-    saveTestBtn_ = addButton(buttons, "SaveTestBtn", QStringLiteral("Sa&ve Test..."));
+    // Every letter of "Save Test" and "Open Test" is another control's mnemonic here (V is Save
+    // Report's, in every Tools window): Ctrl+S saves and Ctrl+O opens, as in a document.
+    saveTestBtn_ = addButton(buttons, "SaveTestBtn", QStringLiteral("Save Test..."));
     openTestBtn_ = addButton(buttons, "OpenTestBtn", QStringLiteral("Open Test..."));
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());

@@ -6,10 +6,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -17,6 +19,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -25,8 +28,13 @@ constexpr char chartPlaceholder[] = "[[quorvel chart]]";
 constexpr int chartObjectType = QTextFormat::UserObject + 1;
 constexpr double logicalDpi = 96.0;
 constexpr double bodyPoints = 10.0;
-// Tables too wide for the page get smaller type, down to this.
+// Tables too wide for the page get smaller type, down to the first of these; then their words
+// wrap, and where even that is too wide, the type gets smaller still, down to the second.
+constexpr double smallestUnwrappedPoints = 7.0;
 constexpr double smallestTablePoints = 5.5;
+// In points: the room around a cell's text, and its ruled border.
+constexpr double tableCellPadding = 2.5;
+constexpr double tableBorder = 0.75;
 constexpr double tablePointsStep = 0.5;
 constexpr int pdfResolution = 1200;
 
@@ -108,19 +116,136 @@ void setTableType(QTextTable* table, double points) {
     cells.mergeCharFormat(format);
 }
 
-double widthOf(const QTextDocument& document, QTextTable* table) {
-    return document.documentLayout()->frameBoundingRect(table).width();
+QString textOf(const QTextTableCell& cell) {
+    QTextCursor text = cell.firstCursorPosition();
+    text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return text.selectedText();
 }
 
-// A table as wide as the page or less: as it is where it fits, in a smaller type where it does
-// not (a Profile of twelve tests).
-void fitTables(QTextDocument& document, double pageWidth) {
-    for (QTextTable* table : tablesOf(document)) {
-        double points = bodyPoints;
-        while (widthOf(document, table) > pageWidth && points > smallestTablePoints) {
-            points -= tablePointsStep;
-            setTableType(table, points);
+// A cell that starts with a figure ("-1.46", ".144", "75.90 to 108.10", "4.80 % (0.96 % to
+// 12.44 %)", "< .001") keeps it on one line; words wrap in names and verdicts.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^[<>]?\\s?[-\u2212]?[.0-9]"));
+    return figure.match(text).hasMatch();
+}
+
+// How wide each column of a table would be, in the units of the document's paint device: with
+// every cell on one line; with the header's words wrapping but each figure, name and verdict on
+// one line; and with the words of every cell wrapping but no figure's.
+struct ColumnWidths {
+    QList<double> whole;
+    QList<double> headerWrapped;
+    QList<double> wrapped;
+
+    static double sum(const QList<double>& widths) {
+        return std::accumulate(widths.begin(), widths.end(), 0.0);
+    }
+    void scale(double factor) {
+        for (QList<double>* list : {&whole, &headerWrapped, &wrapped}) {
+            for (double& width : *list) {
+                width *= factor;
+            }
         }
+    }
+};
+
+ColumnWidths measure(const QTextDocument& document, QTextTable* table) {
+    const QList<double> none(table->columns(), 0.0);
+    ColumnWidths widths{none, none, none};
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    const int headerRows = table->format().headerRowCount();
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            const QFont font =
+                cell.firstCursorPosition().charFormat().font().resolve(document.defaultFont());
+            const QFontMetricsF metrics(font, device);
+            const QString text = textOf(cell);
+            const double whole = metrics.horizontalAdvance(text);
+            double longestWord = 0;
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+            }
+            const bool header = row < headerRows;
+            widths.whole[column] = std::max(widths.whole[column], whole);
+            widths.headerWrapped[column] =
+                std::max(widths.headerWrapped[column], header ? longestWord : whole);
+            widths.wrapped[column] =
+                std::max(widths.wrapped[column], !header && isFigure(text) ? whole : longestWord);
+        }
+    }
+    return widths;
+}
+
+// `least`, and the rest of `room` given to the columns in proportion to how much more `wanted`
+// asks for them, but never more than that.
+QList<double> widen(const QList<double>& least, const QList<double>& wanted, double room) {
+    double more = 0;
+    for (qsizetype column = 0; column < least.size(); ++column) {
+        more += wanted[column] - least[column];
+    }
+    const double spare = std::max(room - ColumnWidths::sum(least), 0.0);
+    const double share = more > 0 ? std::min(spare / more, 1.0) : 0.0;
+    QList<double> widths = least;
+    for (qsizetype column = 0; column < widths.size(); ++column) {
+        widths[column] += share * (wanted[column] - least[column]);
+    }
+    return widths;
+}
+
+// A table within the page's width, in the largest type down to a smallest where it fits: every
+// cell on one line, else the header's words wrapping; failing that, in a type smaller still,
+// the words of names and verdicts wrapping too (a figure never wraps). A table's lengths are in
+// logical pixels (1/96 inch), which the layout scales to the device; `deviceToLogical` turns the
+// device's units, which text is measured in, into them.
+void fitTable(const QTextDocument& document, QTextTable* table, double pageWidth,
+              double deviceToLogical) {
+    constexpr double pointToLogical = logicalDpi / 72.0;
+    constexpr double slack = 1.02; // for the rounding of the layout at the printer's resolution
+    QTextTableFormat format = table->format();
+    format.setCellPadding(tableCellPadding * pointToLogical);
+    format.setBorder(tableBorder * pointToLogical);
+    format.setCellSpacing(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QColor(170, 170, 185));
+    const double perColumn = 2 * format.cellPadding() + 2 * format.border() + 1.0;
+    const double room = (pageWidth - table->columns() * perColumn - 2 * format.border()) / slack;
+    QList<double> chosen;
+    for (double points = bodyPoints; chosen.isEmpty(); points -= tablePointsStep) {
+        setTableType(table, points);
+        ColumnWidths measured = measure(document, table);
+        measured.scale(deviceToLogical);
+        if (ColumnWidths::sum(measured.whole) <= room) {
+            chosen = measured.whole;
+        } else if (ColumnWidths::sum(measured.headerWrapped) <= room) {
+            chosen = widen(measured.headerWrapped, measured.whole, room);
+        } else if (points <= smallestUnwrappedPoints &&
+                   ColumnWidths::sum(measured.wrapped) <= room) {
+            chosen = widen(measured.wrapped, measured.headerWrapped, room);
+        } else if (points <= smallestTablePoints) {
+            // The matrix of twelve tests with long names: its header's longest words break too.
+            chosen = measured.wrapped;
+            for (double& column : chosen) {
+                column *= room / ColumnWidths::sum(measured.wrapped);
+            }
+        }
+    }
+    QList<QTextLength> constraints;
+    double width = 2 * format.border();
+    for (const double column : chosen) {
+        const double withRoom = column * slack + perColumn;
+        constraints.append(QTextLength(QTextLength::FixedLength, withRoom));
+        width += withRoom;
+    }
+    format.setColumnWidthConstraints(constraints);
+    format.setWidth(QTextLength(QTextLength::FixedLength, std::min(width, pageWidth)));
+    table->setFormat(format);
+}
+
+// `pageWidth` in the device's units.
+void fitTables(QTextDocument& document, double pageWidth, double deviceToLogical) {
+    for (QTextTable* table : tablesOf(document)) {
+        fitTable(document, table, pageWidth * deviceToLogical, deviceToLogical);
     }
 }
 
@@ -128,9 +253,9 @@ void fitTables(QTextDocument& document, double pageWidth) {
 
 QPageSize pageSizeFor(const QLocale& locale) {
     static const QList<QLocale::Territory> letterTerritories = {
-        QLocale::Belize,     QLocale::Canada,      QLocale::Chile,       QLocale::Colombia,
-        QLocale::CostaRica,  QLocale::Guatemala,   QLocale::Mexico,      QLocale::Nicaragua,
-        QLocale::Panama,     QLocale::Philippines, QLocale::PuertoRico,  QLocale::ElSalvador,
+        QLocale::Belize,       QLocale::Canada,      QLocale::Chile,      QLocale::Colombia,
+        QLocale::CostaRica,    QLocale::Guatemala,   QLocale::Mexico,     QLocale::Nicaragua,
+        QLocale::Panama,       QLocale::Philippines, QLocale::PuertoRico, QLocale::ElSalvador,
         QLocale::UnitedStates, QLocale::Venezuela,
     };
     return QPageSize(letterTerritories.contains(locale.territory()) ? QPageSize::Letter
@@ -166,7 +291,9 @@ void layOutReport(QTextDocument& document, const quorvel::report::Report& report
     extras.chartPlaceholder = chartPlaceholder;
     document.setHtml(fromStd(quorvel::report::pageHtml(report, extras)));
     placeChart(document, page, paper.width(), resolution);
-    fitTables(document, paper.width());
+    fitTables(document, paper.width(), logicalDpi / resolution);
+    // The tables' new widths are laid out again all through, so that the pages are counted anew.
+    document.markContentsDirty(0, document.characterCount());
 }
 
 } // namespace

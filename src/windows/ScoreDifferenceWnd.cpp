@@ -140,9 +140,9 @@ void ScoreDifferenceWnd::CreateControls() {
     window->addLayout(columns);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
-    // Every letter of "Open Tests" is another control's mnemonic here: Ctrl+O opens, and Ctrl+S
-    // saves too, as in a document.
-    saveTestsBtn_ = addButton(buttons, "SaveTestsBtn", QStringLiteral("Sa&ve Tests..."));
+    // Every letter of "Save Tests" and "Open Tests" is another control's mnemonic here (V is Save
+    // Report's, in every Tools window): Ctrl+S saves and Ctrl+O opens, as in a document.
+    saveTestsBtn_ = addButton(buttons, "SaveTestsBtn", QStringLiteral("Save Tests..."));
     openTestsBtn_ = addButton(buttons, "OpenTestsBtn", QStringLiteral("Open Tests..."));
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());

@@ -253,7 +253,7 @@ QWidget* SingleCaseWnd::makeLines() {
 QList<QWidget*> SingleCaseWnd::tabOrder() const {
     QList<QWidget*> order(entries_.begin(), entries_.end());
     order << lowerIsDeficitBox_ << LevelBox() << ComputeBtn() << ClearBtn() << CopyResultsBtn()
-          << table_;
+          << SaveReportBtn() << table_;
     order.append(QList<QWidget*>(lines_.begin(), lines_.end()));
     return order;
 }

@@ -41,7 +41,6 @@ QString reportFileName(const QString& windowTitle) {
            QStringLiteral(".pdf");
 }
 
-
 constexpr quorvel::Level levels[] = {quorvel::Level::Ninety, quorvel::Level::NinetyFive,
                                      quorvel::Level::NinetyNine};
 constexpr int defaultLevel = 1; // 95 %

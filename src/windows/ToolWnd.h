@@ -53,6 +53,9 @@ class ToolWnd : public QWidget {
     virtual quorvel::report::Report buildReport() const = 0;
     // What draws the window's chart on a report's page; none for a window without a chart.
     virtual ChartPainter reportChart() const { return {}; }
+    // Each window closed in this run comes back as it was when opened again (open); this
+    // forgets them all, so that each opens as new, as the window tests need.
+    static void forgetClosedWindows();
     virtual bool hasResults() const = 0;
     // What Copy Results puts on the clipboard as plain text (beside the same in HTML). Empty
     // while no results are shown.
@@ -171,7 +174,6 @@ class ToolWnd : public QWidget {
     void computeAgain();
     void copyResults();
     void saveReport();
-    void say(const QString& message);
     void openHelp();
 
     QString helpPage_;

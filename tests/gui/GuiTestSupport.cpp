@@ -129,10 +129,16 @@ FileDialogs::FileDialogs() {
 }
 
 QString FileDialogs::answer(QWidget* button, const QString& path) {
+    return answer([button] { QTest::mouseClick(button, Qt::LeftButton); }, path);
+}
+
+QString FileDialogs::answer(const std::function<void()>& action, const QString& path) {
     path_ = path;
     title_.clear();
     stayedOpen_ = false;
-    QTest::mouseClick(button, Qt::LeftButton);
+    action();
+    // A mnemonic presses its button a moment after the key, as a click shown.
+    static_cast<void>(QTest::qWaitFor([this] { return !title_.isEmpty(); }, 1000));
     path_.clear();
     return title_;
 }

@@ -160,6 +160,8 @@ class FileDialogs : public QObject {
     // Clicks `button`, which opens a file dialog, and answers it with `path`; returns the
     // dialog's title, or nothing if none opened.
     QString answer(QWidget* button, const QString& path);
+    // The same for `action`, which opens a file dialog (a key, say).
+    QString answer(const std::function<void()>& action, const QString& path);
     // Whether the last dialog answered took Return without closing, and was cancelled.
     bool stayedOpen() const { return stayedOpen_; }
     // Does `action`, which opens a file dialog (a key, say), and cancels the dialog; returns its

@@ -1013,7 +1013,7 @@ void TestProfile::tabOrder() {
     QVERIFY(openFromMenu());
     window_->ScaleBox()->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 26; ++step) {
+    for (int step = 0; step < 27; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
@@ -1028,10 +1028,10 @@ void TestProfile::tabOrder() {
         QStringLiteral("CorrelationFld1_3"),  QStringLiteral("CorrelationFld2_3"),
         QStringLiteral("LevelBox"),           QStringLiteral("AdjustBox"),
         QStringLiteral("ComputeBtn"),         QStringLiteral("ClearBtn"),
-        QStringLiteral("CopyResultsBtn"),     QStringLiteral("AddTestBtn"),
-        QStringLiteral("RemoveTestBtn"),      QStringLiteral("SaveBatteryBtn"),
-        QStringLiteral("OpenBatteryBtn"),     QStringLiteral("WholeProfileFld"),
-        QStringLiteral("DeviationsTable"),
+        QStringLiteral("CopyResultsBtn"),     QStringLiteral("SaveReportBtn"),
+        QStringLiteral("AddTestBtn"),         QStringLiteral("RemoveTestBtn"),
+        QStringLiteral("SaveBatteryBtn"),     QStringLiteral("OpenBatteryBtn"),
+        QStringLiteral("WholeProfileFld"),    QStringLiteral("DeviationsTable"),
     };
     QCOMPARE(visited, expected);
     QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);

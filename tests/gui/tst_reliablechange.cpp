@@ -856,7 +856,7 @@ void TestReliableChange::tabOrder() {
     QVERIFY(openFromMenu());
     window_->TestNameFld()->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 25; ++step) {
+    for (int step = 0; step < 26; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
@@ -864,9 +864,9 @@ void TestReliableChange::tabOrder() {
     expected << entryNames.mid(0, 8) << QStringLiteral("LevelBox")
              << QStringLiteral("HigherIsBetterBox") << entryNames.mid(8)
              << QStringLiteral("ComputeBtn") << QStringLiteral("ClearBtn")
-             << QStringLiteral("CopyResultsBtn") << QStringLiteral("SaveTestBtn")
-             << QStringLiteral("OpenTestBtn") << QStringLiteral("ResultsTable") << clinicalNames
-             << QStringLiteral("TestNameFld");
+             << QStringLiteral("CopyResultsBtn") << QStringLiteral("SaveReportBtn")
+             << QStringLiteral("SaveTestBtn") << QStringLiteral("OpenTestBtn")
+             << QStringLiteral("ResultsTable") << clinicalNames << QStringLiteral("TestNameFld");
     QCOMPARE(visited, expected);
 }
 
@@ -1096,13 +1096,12 @@ void TestReliableChange::savingRefusesEntriesThatMakeNoTest() {
     QVERIFY(!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
 }
 
-// Alt+V and Ctrl+S save, Ctrl+O opens (every letter of "Open Test" has its control here); the
-// entry with the cursor takes none of these keys.
+// Ctrl+S saves, Ctrl+O opens (every letter of "Save Test" and "Open Test" has its control here);
+// the entry with the cursor takes none of these keys.
 void TestReliableChange::keysOfSaveAndOpen_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifier");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << int(Qt::AltModifier) << QStringLiteral("Save Test");
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier)
                             << QStringLiteral("Save Test");
     QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier)

@@ -692,8 +692,9 @@ void TestScoreDifference::tabOrder() {
     QStringList expected = entryNames;
     expected << QStringLiteral("LevelBox") << QStringLiteral("ComputeBtn")
              << QStringLiteral("ClearBtn") << QStringLiteral("CopyResultsBtn")
-             << QStringLiteral("SaveTestsBtn") << QStringLiteral("OpenTestsBtn") << results
-             << QStringLiteral("FirstNameFld") << QStringLiteral("SecondNameFld") << entryNames[0];
+             << QStringLiteral("SaveReportBtn") << QStringLiteral("SaveTestsBtn")
+             << QStringLiteral("OpenTestsBtn") << results << QStringLiteral("FirstNameFld")
+             << QStringLiteral("SecondNameFld") << entryNames[0];
     QCOMPARE(visited, expected);
 }
 
@@ -989,14 +990,12 @@ void TestScoreDifference::savingRefusesEntriesThatMakeNoPair() {
     QVERIFY(!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
 }
 
-// Alt+V and Ctrl+S save, Ctrl+O opens (every letter of "Open Tests" has its control here); the
-// entry with the cursor takes none of these keys.
+// Ctrl+S saves, Ctrl+O opens (every letter of "Save Tests" and "Open Tests" has its control here);
+// the entry with the cursor takes none of these keys.
 void TestScoreDifference::keysOfSaveAndOpen_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifier");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << int(Qt::AltModifier)
-                           << QStringLiteral("Save Tests");
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier)
                             << QStringLiteral("Save Tests");
     QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier)

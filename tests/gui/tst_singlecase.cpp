@@ -778,8 +778,8 @@ void TestSingleCase::tabOrder() {
     QStringList expected = entryNames;
     expected << QStringLiteral("LowerIsDeficitBox") << QStringLiteral("LevelBox")
              << QStringLiteral("ComputeBtn") << QStringLiteral("ClearBtn")
-             << QStringLiteral("CopyResultsBtn") << QStringLiteral("ResultsTable") << lineNames
-             << QStringLiteral("FirstNameFld");
+             << QStringLiteral("CopyResultsBtn") << QStringLiteral("SaveReportBtn")
+             << QStringLiteral("ResultsTable") << lineNames << QStringLiteral("FirstNameFld");
     for (qsizetype step = 1; step < expected.size(); ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
