@@ -682,7 +682,7 @@ void TestScoreDifference::tabOrder() {
     QVERIFY(openFromMenu());
     entry(0)->setFocus();
     QStringList visited{focusedName()};
-    for (int step = 0; step < 25; ++step) {
+    for (int step = 0; step < 26; ++step) {
         QTest::keyClick(QApplication::activeWindow()->windowHandle(), Qt::Key_Tab);
         visited.append(focusedName());
     }
