@@ -90,6 +90,8 @@ void ProfileWnd::CreateControls() {
     computeAgainOnChange(adjustBox_);
     computeOnReturn(LowScores()->PercentileBox());
     connect(entries_, &BatteryEntries::batteryOpened, LowScores(), &LowScoresView::setPercentile);
+    // Texts held for Ctrl+Z must never come back into entries that now belong to other tests.
+    connect(entries_, &BatteryEntries::batteryOpened, this, &ProfileWnd::forgetUndoableStep);
     connect(entries_, &BatteryEntries::resultsOutdated, this, &ProfileWnd::clearResults);
     connect(entries_, &BatteryEntries::testCountChanged, this, &ProfileWnd::afterTestCountChanged);
     connect(addTestBtn_, &QPushButton::clicked, this, &ProfileWnd::AddTestBtn_Action);
@@ -179,6 +181,7 @@ void ProfileWnd::makeEntriesFor(const QStringList& entryNames) {
 }
 
 void ProfileWnd::afterTestCountChanged() {
+    forgetUndoableStep();
     addTestBtn_->setEnabled(testCount() < pf::mostTests);
     removeTestBtn_->setEnabled(testCount() > pf::fewestTests);
     setTabOrderOf(tabOrder());
@@ -223,6 +226,7 @@ void ProfileWnd::moveCurrentTest(int by) {
                 .arg(name, by < 0 ? QStringLiteral("first") : QStringLiteral("last")));
         return;
     }
+    forgetUndoableStep();
     placeCursor(hadCursor, test + by);
     say(QStringLiteral("Moved %1 %2, to place %3 of %4")
             .arg(name, by < 0 ? QStringLiteral("up") : QStringLiteral("down"))
@@ -290,8 +294,9 @@ bool ProfileWnd::eventFilter(QObject* watched, QEvent* event) {
     return ToolWnd::eventFilter(watched, event);
 }
 
-// Ctrl+V in a correlation with more than one number on the clipboard fills the whole matrix, or
-// refuses the block and changes nothing; false, leaving the key to the entry, for a single number.
+// Ctrl+V in a correlation with more than one number on the clipboard fills the whole matrix, as
+// one step that Ctrl+Z right after it undoes, or refuses the block and changes nothing; false,
+// leaving the key to the entry, for a single number.
 bool ProfileWnd::pasteMatrix() {
     const QString text = QApplication::clipboard()->text();
     const QByteArray bytes = text.toUtf8();
@@ -300,6 +305,7 @@ bool ProfileWnd::pasteMatrix() {
     }
     const bool wasSame = SameCorrelationBox()->isChecked();
     QWidget* pastedInto = QApplication::focusWidget();
+    noteBeforeUndoableStep();
     const QString refusal = entries_->pasteMatrix(text);
     if (!refusal.isEmpty()) {
         refuseAt(pastedInto, refusal);
@@ -308,10 +314,15 @@ bool ProfileWnd::pasteMatrix() {
     if (pastedInto == entryField(EntryId::correlationForEveryPair())) { // hidden now
         entryField(EntryId::correlation({0, 1}))->setFocus(Qt::OtherFocusReason);
     }
-    const QString pasted =
-        QStringLiteral("Pasted the correlations of the %1 tests").arg(testCount());
-    say(wasSame ? pasted + QStringLiteral(": Same correlation for every pair is unchecked")
-                : pasted);
+    QString said = QStringLiteral("Pasted the correlations of the %1 tests").arg(testCount());
+    if (wasSame) {
+        said += QStringLiteral(": Same correlation for every pair is unchecked");
+    }
+    const QString undoable = said + QStringLiteral("; Ctrl+Z undoes the paste");
+    say(noteAfterUndoableStep(undoable,
+                              QStringLiteral("Paste undone: the correlations are as they were"))
+            ? undoable
+            : said);
     return true;
 }
 

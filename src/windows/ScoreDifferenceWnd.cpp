@@ -1,6 +1,7 @@
 #include "ScoreDifferenceWnd.h"
 
 #include "DesignSettings.h"
+#include "FittedScrollArea.h"
 #include "RefusalBox.h"
 #include "Texts.h"
 #include "formatting.h"
@@ -129,6 +130,7 @@ ScoreDifferenceWnd::ScoreDifferenceWnd(const std::optional<Coefficients>& fromCa
     if (fromCalculator) {
         takeCoefficients(*fromCalculator);
     }
+    fitToScreen(resultField(Result::Reliability));
     open(firstEmptyEntry());
 }
 
@@ -136,7 +138,10 @@ void ScoreDifferenceWnd::CreateControls() {
     auto* columns = new QHBoxLayout;
     columns->addWidget(makeEntries());
     columns->addWidget(makeResults());
-    auto* window = new QVBoxLayout(this);
+    // Everything in a scroll area: the window asks for room for all of it, and on a screen too
+    // small (a laptop's with a taskbar) it is resized to fit, the rest reached by scrolling.
+    auto* content = new QWidget;
+    auto* window = new QVBoxLayout(content);
     window->addLayout(columns);
     QHBoxLayout* buttons = makeResultButtons();
     buttons->addStretch();
@@ -147,8 +152,9 @@ void ScoreDifferenceWnd::CreateControls() {
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
-    // The window takes what its controls need; a result that needs more widens it.
-    window->setSizeConstraint(QLayout::SetFixedSize);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(new FittedScrollArea(content));
     setTabOrderOf(tabOrder());
     connect(saveTestsBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::SaveTestsBtn_Action);
     connect(openTestsBtn_, &QPushButton::clicked, this, &ScoreDifferenceWnd::OpenTestsBtn_Action);
@@ -245,11 +251,26 @@ void ScoreDifferenceWnd::compute(WhenRefused whenRefused) {
 
 void ScoreDifferenceWnd::showResults(const sd::Results& results) {
     const sd::DisplayTexts texts = sd::formatResults(results);
+    const int widestBefore = widestResult();
     for (const Result result : quorvel::allOf<Result>()) {
         const auto& shown = texts[result];
         showWhole(resultField(result), shown ? QString::fromStdString(*shown) : QString());
     }
     showSecondOnFirstScale(texts[Result::SecondOnFirstScale].has_value());
+    // A result that needs more room widens the window, as far as the screen allows; one that
+    // fits leaves the window the size the user gave it. The fields share their column: any one
+    // of them tells the parts around it to ask again.
+    if (widestResult() > widestBefore) {
+        fitToScreen(resultField(Result::Reliability));
+    }
+}
+
+int ScoreDifferenceWnd::widestResult() const {
+    int widest = 0;
+    for (const QLineEdit* field : results_) {
+        widest = std::max(widest, field->minimumWidth());
+    }
+    return widest;
 }
 
 void ScoreDifferenceWnd::clearResults() {

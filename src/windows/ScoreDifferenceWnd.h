@@ -14,7 +14,8 @@ class QPushButton;
 // measurement error alone would make it, and how many people show a gap that large? It takes
 // the calculator's three coefficients (copied from the calculator when the window is made),
 // the tests' means and SDs, the two scores and a confidence level, and shows eight results, and
-// a ninth, the second score on the first test's scale, where the tests' scales differ.
+// a ninth, the second score on the first test's scale, where the tests' scales differ. It can be
+// resized; on a small screen it fits the room left free, the rest reached by scrolling.
 class ScoreDifferenceWnd : public ToolWnd {
     Q_OBJECT
 
@@ -68,6 +69,8 @@ class ScoreDifferenceWnd : public ToolWnd {
     QWidget* firstEmptyEntry() const;
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::scoredifference::Results& results);
+    // The widest a result field has grown to show its figure whole.
+    int widestResult() const;
     QString withTestNames(QString text) const;
     QString reportName(Result result) const;
     void showSecondOnFirstScale(bool shown);

@@ -212,32 +212,33 @@ void ToolWnd::computeAsAsked() {
 // nothing more, and Ctrl+Z still brings back what the first took.
 void ToolWnd::clearAsAsked() {
     say(QString());
-    cleared_.noteBefore(editableEntries());
-    const bool hadResults = hasResults();
+    noteBeforeUndoableStep();
     clearForNextPerson();
-    if (cleared_.noteAfter()) {
-        resultsBeforeClear_ = hadResults;
-    }
-    if (cleared_.holdsAny()) {
-        say(QStringLiteral("Scores cleared: Ctrl+Z brings them back"));
-    }
+    noteAfterUndoableStep(QStringLiteral("Scores cleared: Ctrl+Z brings them back"),
+                          QStringLiteral("Scores brought back"));
+    say(cleared_.holdsAny() ? cleared_.said() : QString());
 }
 
-QList<QLineEdit*> ToolWnd::editableEntries() const {
-    QList<QLineEdit*> entries = findChildren<QLineEdit*>();
-    entries.removeIf([](const QLineEdit* entry) { return entry->isReadOnly(); });
-    return entries;
+void ToolWnd::noteBeforeUndoableStep() {
+    cleared_.noteBefore(*this, hasResults());
 }
 
-// Ctrl+Z right after Clear or Escape: every entry they emptied, and the results they cleared
-// computed again; false, leaving the key to the entry, when there is nothing to bring back.
+bool ToolWnd::noteAfterUndoableStep(const QString& said, const QString& broughtBack) {
+    return cleared_.noteAfter(said, broughtBack);
+}
+
+// Ctrl+Z right after Clear, Escape or another step undoable at once: every entry and check box
+// the step changed, and the results it cleared computed again; false, leaving the key to the
+// entry, when there is nothing to bring back.
 bool ToolWnd::bringBackCleared() {
     if (!cleared_.holdsAny()) {
         return false;
     }
+    const bool hadResults = cleared_.hadResults();
+    const QString broughtBack = cleared_.broughtBack();
     cleared_.bringBack();
-    say(QStringLiteral("Scores brought back"));
-    if (resultsBeforeClear_) {
+    say(broughtBack);
+    if (hadResults) {
         compute(WhenRefused::ClearResults);
     }
     return true;

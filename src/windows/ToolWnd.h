@@ -160,6 +160,15 @@ class ToolWnd : public QWidget {
     // window manager adds (known only once shown). `grown` is a part that may have asked for
     // more room, a table that widened, say.
     void fitToScreen(QWidget* grown);
+    // Around a change of the entries that Ctrl+Z right after it undoes as one step, as it undoes
+    // Clear and Escape: before it, what every entry and check box holds; after it, true when it
+    // changed any. Ctrl+Z then puts back all it changed, computes again where results were shown,
+    // and says `broughtBack`; `said` is what the window says of the change.
+    void noteBeforeUndoableStep();
+    bool noteAfterUndoableStep(const QString& said, const QString& broughtBack);
+    // Ctrl+Z no longer undoes the last step: the entries it changed now hold other things (a
+    // test removed or moved, a battery opened).
+    void forgetUndoableStep() { cleared_.forget(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -168,7 +177,6 @@ class ToolWnd : public QWidget {
     bool refuseKey(const QLineEdit& entry, const QKeyEvent& key) const;
     void computeAsAsked();
     void clearAsAsked();
-    QList<QLineEdit*> editableEntries() const;
     bool bringBackCleared();
     void entryEdited();
     void computeAgain();
@@ -183,7 +191,6 @@ class ToolWnd : public QWidget {
     QPushButton* clearBtn_ = nullptr;
     QPushButton* copyResultsBtn_ = nullptr;
     ClearedEntries cleared_;
-    bool resultsBeforeClear_ = false;
     QPushButton* saveReportBtn_ = nullptr;
     QString explanationHeading_;
     QStringList explanation_;

@@ -821,6 +821,40 @@ def copied_at_last(program, description, expected):
         raise Failure(f"{description} read {seen[-1]!r}, expected {expected!r}") from None
 
 
+def seconds_until_copy_reads(program, description, expected, since):
+    """Seconds from `since` (time.monotonic()) until a copy of what has the keyboard focus reads
+    as expected. The program handles a copy only after every key pressed before it, so the first
+    copy that reads the last figure typed comes as soon as the window has caught up with the
+    keys. A copy is pressed at once and again each second, in case one is lost."""
+    session = program.session
+
+    def clipboard_events():
+        return sum(1 for line in session.event_lines() if line.startswith("clipboard "))
+    seen = []
+    counted = clipboard_events()
+    pressed = None
+
+    def caught_up():
+        nonlocal counted, pressed
+        if pressed is None or time.monotonic() - pressed >= 1.0:
+            session.key("ctrl+a", "ctrl+c")
+            pressed = time.monotonic()
+        events = clipboard_events()
+        if events == counted:
+            return None
+        text = session.clipboard()
+        if text is None:
+            return None  # the owner was still taking the clipboard: read again
+        counted = events
+        seen.append(text)
+        return time.monotonic() - since if text == expected else None
+    try:
+        return session.wait_until(f"{description} to read {expected!r}", caught_up)
+    except Failure:
+        raise Failure(f"{description} read {seen[-1] if seen else None!r}, "
+                      f"expected {expected!r}") from None
+
+
 def open_profile(program):
     return open_tool_window(program, "profile")
 
@@ -985,8 +1019,9 @@ def twelve_report_lines():
 @scenario()
 def profile_twelve_tests(program, start):
     """A battery of twelve tests in daily use: nine tests added, every score and reliability typed
-    at a person's pace with no key lost, the correlation matrix pasted at once from a manual's
-    table, and the battery computed."""
+    at a person's pace with no key lost (how far the window falls behind the keys is measured and
+    printed), the correlation matrix pasted at once from a manual's table, and the battery
+    computed."""
     program.begin(start())
     give_way_by_key(program)
     session, delay = program.session, program.platform.type_delay_ms
@@ -1001,13 +1036,25 @@ def profile_twelve_tests(program, start):
 
     log("the scores and reliabilities typed, test by test")
     session.key("alt+m", "Tab", "Tab")
-    for _, score, reliability in TWELVE_TESTS:
+    keys = 3
+    for test, (_, score, reliability) in enumerate(TWELVE_TESTS):
+        if test > 0:
+            session.key("Tab")  # on from the reliability before
         session.key("Tab")  # past the name, which stays
         session.type(score, delay)
         session.key("Tab")
         session.type(reliability, delay)
-        session.key("Tab")
-    session.key("Tab")  # past "Same correlation for every pair", into the first correlation
+        keys += (test > 0) + 2 + len(score) + len(reliability)
+    typed_at = time.monotonic()
+    last_reliability = TWELVE_TESTS[-1][2]
+    lag = seconds_until_copy_reads(program, "the last reliability typed", last_reliability,
+                                   typed_at)
+    copy_alone = seconds_until_copy_reads(program, "the last reliability again",
+                                          last_reliability, time.monotonic())
+    log(f"lag after typing {keys} keys: {lag:.2f} s "
+        f"(a copy alone, on a window with nothing to catch up on: {copy_alone:.2f} s)")
+    # Past "Same correlation for every pair", into the first correlation.
+    session.key("Tab", "Tab")
 
     log("the correlation matrix pasted into its first entry, then computed")
     session.put_on_clipboard(twelve_matrix_block())

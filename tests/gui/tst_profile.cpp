@@ -151,6 +151,10 @@ class TestProfile : public guitest::ToolWindowFixture<ProfileWnd> {
     void aMatrixPastedAtOnce_data();
     void aMatrixPastedAtOnce();
     void aBlockThatDoesNotFitChangesNothing();
+    void ctrlZUndoesAPastedMatrixAsOneStep_data();
+    void ctrlZUndoesAPastedMatrixAsOneStep();
+    void afterAPasteTypingOrMovingTestsEndsItsUndo_data();
+    void afterAPasteTypingOrMovingTestsEndsItsUndo();
     void removingAndMovingTheTestWithTheCursor_data();
     void removingAndMovingTheTestWithTheCursor();
     void theGridNamesEveryColumnWhole();
@@ -393,7 +397,8 @@ void TestProfile::aMatrixPastedAtOnce_data() {
                             << QString::fromLatin1(said);
     };
     row("a lower triangle from a manual, two digits, into the last cell", "CorrelationFld4_5",
-        false, "52\n55 63\n56 45 53\n33 40 35 40", "Pasted the correlations of the 5 tests");
+        false, "52\n55 63\n56 45 53\n33 40 35 40",
+        "Pasted the correlations of the 5 tests; Ctrl+Z undoes the paste");
     row("a spreadsheet's full matrix with names, into the first cell", "CorrelationFld1_2", false,
         "\tVerbal\tVisual\tFluid\tMemory\tSpeed\n"
         "Verbal\t1\t.52\t.55\t.56\t.33\n"
@@ -401,10 +406,11 @@ void TestProfile::aMatrixPastedAtOnce_data() {
         "Fluid\t.55\t.63\t1\t.53\t.35\n"
         "Memory\t.56\t.45\t.53\t1\t.40\n"
         "Speed\t.33\t.40\t.35\t.40\t1\n",
-        "Pasted the correlations of the 5 tests");
+        "Pasted the correlations of the 5 tests; Ctrl+Z undoes the paste");
     row("into the correlation for every pair: the box unchecked", "CorrelationForEveryPairFld",
         true, ".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .40",
-        "Pasted the correlations of the 5 tests: Same correlation for every pair is unchecked");
+        "Pasted the correlations of the 5 tests: Same correlation for every pair is unchecked; "
+        "Ctrl+Z undoes the paste");
 }
 
 void TestProfile::aMatrixPastedAtOnce() {
@@ -462,6 +468,115 @@ void TestProfile::aBlockThatDoesNotFitChangesNothing() {
     cell->clear();
     guitest::pasteInto(cell, QStringLiteral(".61"));
     QCOMPARE(cell->text(), QStringLiteral(".61"));
+}
+
+// Ctrl+Z right after a pasted matrix puts back, in one step, every correlation as typed before
+// it, the same-correlation box and its entry where the paste unchecked the box, and the results
+// that were shown; the status line says so, and the next Ctrl+Z is the entry's own again.
+void TestProfile::ctrlZUndoesAPastedMatrixAsOneStep_data() {
+    QTest::addColumn<bool>("sameForEveryPair");
+    QTest::addColumn<QString>("pastedInto");
+    QTest::addColumn<QString>("cursorAfter");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a 3x3 block over typed correlations")
+        << false << "CorrelationFld2_3"
+        << "CorrelationFld2_3"
+        << "Pasted the correlations of the 3 tests; Ctrl+Z undoes the paste";
+    QTest::newRow("a paste that unchecked the same-correlation box")
+        << true << "CorrelationForEveryPairFld"
+        << "CorrelationForEveryPairFld"
+        << "Pasted the correlations of the 3 tests: Same correlation for every pair is "
+           "unchecked; Ctrl+Z undoes the paste";
+}
+
+void TestProfile::ctrlZUndoesAPastedMatrixAsOneStep() {
+    QFETCH(bool, sameForEveryPair);
+    QFETCH(QString, pastedInto);
+    QFETCH(QString, cursorAfter);
+    QFETCH(QString, said);
+    QVERIFY(openFromMenu());
+    QCOMPARE(window_->testCount(), 3);
+    const char* scores[] = {"104", "97", "88"};
+    for (int test = 0; test < 3; ++test) {
+        entry(EntryId::score(test))->setText(QString::fromLatin1(scores[test]));
+        entry(EntryId::reliability(test))->setText(QStringLiteral(".9"));
+    }
+    guitest::typeInto(entry(EntryId::correlation({0, 1})), QStringLiteral(".41"));
+    guitest::typeInto(entry(EntryId::correlation({0, 2})), QStringLiteral(".38"));
+    guitest::typeInto(entry(EntryId::correlation({1, 2})), QStringLiteral(".52"));
+    if (sameForEveryPair) {
+        QCheckBox* same = window_->SameCorrelationBox();
+        QTest::mouseClick(same, Qt::LeftButton, Qt::NoModifier, QPoint(8, same->height() / 2));
+        QVERIFY(same->isChecked());
+        guitest::typeInto(entry(EntryId::correlationForEveryPair()), QStringLiteral(".6"));
+    }
+    QTest::mouseClick(window_->ComputeBtn(), Qt::LeftButton);
+    QVERIFY(window_->hasResults());
+    const QStringList before = snapshot();
+
+    guitest::pasteInto(field(pastedInto), QStringLiteral("1 .7 .6\n.7 1 .5\n.6 .5 1"));
+    QCOMPARE(entry(EntryId::correlation({0, 1}))->text(), QStringLiteral(".7"));
+    QCOMPARE(entry(EntryId::correlation({0, 2}))->text(), QStringLiteral(".6"));
+    QCOMPARE(entry(EntryId::correlation({1, 2}))->text(), QStringLiteral(".5"));
+    QVERIFY(!window_->SameCorrelationBox()->isChecked());
+    QCOMPARE(window_->StatusLine()->text(), said);
+
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(snapshot(), before);
+    QVERIFY(window_->hasResults());
+    QCOMPARE(window_->StatusLine()->text(),
+             QStringLiteral("Paste undone: the correlations are as they were"));
+    QTRY_COMPARE(focusedName(), cursorAfter);
+    // Undone once: the next Ctrl+Z is the entry's own, and never brings the paste back.
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry(EntryId::correlation({0, 1}))->text(), QStringLiteral(".41"));
+    QCOMPARE(entry(EntryId::correlation({0, 2}))->text(), QStringLiteral(".38"));
+    QCOMPARE(entry(EntryId::correlation({1, 2}))->text(), QStringLiteral(".52"));
+    QCOMPARE(window_->SameCorrelationBox()->isChecked(), sameForEveryPair);
+    QVERIFY(boxes_.takeUnexpected().isEmpty());
+}
+
+// Once the entries change after a paste, Ctrl+Z never puts old correlations over them: typed
+// into a cell, it undoes the typing only; with a test moved or removed, the cells hold other
+// tests' correlations, and it leaves them be.
+void TestProfile::afterAPasteTypingOrMovingTestsEndsItsUndo_data() {
+    QTest::addColumn<QKeyCombination>("key"); // none: ".9" typed at the end of the cell
+    QTest::newRow("typing in a cell") << QKeyCombination();
+    QTest::newRow("a test moved with Alt+Shift+Down")
+        << QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Down);
+    QTest::newRow("a test removed with Ctrl+Delete")
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_Delete);
+}
+
+void TestProfile::afterAPasteTypingOrMovingTestsEndsItsUndo() {
+    QFETCH(QKeyCombination, key);
+    QVERIFY(openFromMenu());
+    fillWorkedExample();
+    for (const auto pair : quorvel::profile::pairsOf(5)) {
+        entry(EntryId::correlation(pair))->setText(QStringLiteral(".1"));
+    }
+    QLineEdit* cell = entry(EntryId::correlation({0, 1}));
+    guitest::pasteInto(cell, QStringLiteral(".52\n.55 .63\n.56 .45 .53\n.33 .40 .35 .40"));
+    QCOMPARE(cell->text(), QStringLiteral(".52"));
+    if (key.key() == Qt::Key_unknown) {
+        QTest::keyClick(cell, Qt::Key_End);
+        QTest::keyClicks(cell, QStringLiteral("9"));
+        QCOMPARE(cell->text(), QStringLiteral(".529"));
+        QVERIFY(window_->StatusLine()->isHidden());
+    } else {
+        entry(EntryId::name(1))->setFocus();
+        QTRY_COMPARE(focusedName(), QStringLiteral("NameFld2"));
+        QTest::keyClick(window_->windowHandle(), key.key(), key.keyboardModifiers());
+    }
+    const QMap<QString, QString> correlations = correlationsByNames();
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    if (key.key() == Qt::Key_unknown) {
+        QCOMPARE(cell->text(), QStringLiteral(".52"));
+        QCOMPARE(entry(EntryId::correlation({3, 4}))->text(), QStringLiteral(".40"));
+    } else {
+        QCOMPARE(correlationsByNames(), correlations);
+        QVERIFY(!correlations.values().contains(QStringLiteral(".1")));
+    }
 }
 
 // Ctrl+Delete, Remove Test and Alt+Shift+Up/Down act on the test whose entry has the cursor or

@@ -1,6 +1,7 @@
 // The Reliable Change window: reached from the Tools menu, driven from the keyboard, its
 // refusals, its table of results, the clinical samples' figures, what it copies and says about
 // it, computing again on a change of the level or the direction, and its help.
+#include "../support/ResizableWindow.h"
 #include "../support/TextLists.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
@@ -976,15 +977,7 @@ void TestReliableChange::resultsAreShownWhole() {
 // screen's free room.
 void TestReliableChange::theWindowCanBeResizedAndFitsTheScreen() {
     QVERIFY(openFromMenu());
-    const QSize room = window_->screen()->availableGeometry().size();
-    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
-    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QVERIFY(window_->minimumSizeHint().height() < 400);
-    window_->resize(500, 400);
-    QTRY_COMPARE(window_->size(), QSize(500, 400));
-    // Tab to a control out of sight scrolls it into view.
-    window_->Table()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(window_->Table()->visibleRegion().boundingRect().height() > 0);
+    guitest::checkResizableWithinTheScreen(window_, window_->Table());
 }
 
 // Everything the window shows that a file could change: the name, the entries, the direction

@@ -1,5 +1,6 @@
 // The Score Difference window: reached from the Tools menu, filled from the calculator, driven
 // from the keyboard, its refusals, its results and what it copies.
+#include "../support/ResizableWindow.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
 #include "Instances.h"
@@ -98,6 +99,7 @@ class TestScoreDifference : public guitest::ToolWindowFixture<ScoreDifferenceWnd
     void tabOrder();
     void whatAssistiveTechnologySees();
     void resultsAreShownWhole();
+    void theWindowCanBeResizedAndFitsTheScreen();
     void theConvertedScoreIsShownOnlyWhereTheScalesDiffer();
     void testsSavedAndOpenedAgain();
     void aDamagedFileLeavesTheWindowAsItWas_data();
@@ -807,6 +809,22 @@ void TestScoreDifference::resultsAreShownWhole() {
                      field->contentsRect().width(),
                  qPrintable(name + QStringLiteral(": ") + field->text()));
     }
+}
+
+// The window can be made smaller than all it holds, which then scrolls, and it opens within the
+// screen's free room; computing again keeps the size the user gave it where the results fit.
+void TestScoreDifference::theWindowCanBeResizedAndFitsTheScreen() {
+    QVERIFY(openFromMenu());
+    fill(differentScales);
+    guitest::checkResizableWithinTheScreen(window_, result(QStringLiteral("IntervalFld")));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QLineEdit* firstScore = window_->entryField(ScoreDifferenceWnd::Entry::ScoreX);
+    firstScore->setFocus();
+    QTest::keyClick(firstScore, Qt::Key_Return);
+    QVERIFY(window_->hasResults());
+    QCOMPARE(window_->size(), QSize(500, 400));
 }
 
 // Where the tests' scales differ, a line shows the second score on the first test's scale, in

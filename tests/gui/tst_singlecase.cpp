@@ -2,6 +2,7 @@
 // example shown and copied, its refusals, the direction and the level computing again, the names
 // of the tasks, what Escape keeps, what it copies and says about it, its help, and what a screen
 // reader finds.
+#include "../support/ResizableWindow.h"
 #include "../support/TextLists.h"
 #include "ControlWnd.h"
 #include "GuiTestSupport.h"
@@ -898,17 +899,7 @@ void TestSingleCase::resultsAreShownWhole() {
 // screen's free room: a laptop's 1366×768 less its taskbar has room for less than all of it.
 void TestSingleCase::theWindowCanBeResizedAndFitsTheScreen() {
     QVERIFY(openFromMenu());
-    const QSize room = window_->screen()->availableGeometry().size();
-    QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
-    QCOMPARE(window_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QVERIFY(window_->minimumSizeHint().height() < 400);
-    window_->resize(500, 400);
-    QTRY_COMPARE(window_->size(), QSize(500, 400));
-    // Tab to a control out of sight scrolls it into view.
-    QLineEdit* last = field(lineNames.last());
-    QVERIFY(last->visibleRegion().isEmpty());
-    window_->Table()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(window_->Table()->visibleRegion().boundingRect().height() > 0);
+    guitest::checkResizableWithinTheScreen(window_, field(lineNames.last()));
 }
 
 QUORVEL_GUI_TEST_MAIN(TestSingleCase)
