@@ -1178,6 +1178,14 @@ CHANGE_AT_95 = ("Reliable Change, confidence level 95 %",
 
 
 RETEST_FILE = "reliable-change-test"
+REPORT_FILE = "reliable-change-report"
+
+
+def pdf_text(path):
+    """The text of a saved report, read back with Poppler's pdftotext as a reader would find it
+    (the lines in their order, words hyphenated at a line's end left as they are)."""
+    return subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", str(path), "-"], check=True,
+                          capture_output=True, text=True).stdout
 
 
 def open_reliable_change(program):
@@ -1310,6 +1318,18 @@ def reliable_change(program, start):
                  ["Cutoff a: 120.00", "Cutoff b: 110.00", "Cutoff c: 115.00",
                   "Classification (90 %): unchanged"])
     session.expect_bells("saving and opening the test", 0)
+
+    log("the report saved as a PDF through the file dialog, and read back")
+    session.key("alt+v")
+    answer_file_dialog(program, "Save Report", platform.name_for_dialog(REPORT_FILE), window)
+    saved = folder / f"{REPORT_FILE}.pdf"
+    session.wait_until(f"{saved} to be written", saved.is_file)
+    page = pdf_text(saved)
+    for expected in ("Reliable Change, confidence level 90 %", "Test-retest reliability of VCI",
+                     "Jacobson-Truax", "Cutoff c", "115.00", "To cite this program"):
+        if expected not in page:
+            raise Failure(f"the saved report lacks {expected!r}: {page!r}")
+    session.expect_bells("saving the report", 0)
 
     log("Ctrl+W closes the window, and the calculator stays")
     close_with_ctrl_w(program, window, "Reliable Change")
