@@ -195,7 +195,8 @@ QList<double> widen(const QList<double>& least, const QList<double>& wanted, dou
 
 // A table within the page's width, in the largest type down to a smallest where it fits: every
 // cell on one line, else the header's words wrapping; failing that, in a type smaller still,
-// the words of names and verdicts wrapping too (a figure never wraps). A table's lengths are in
+// the words of names and verdicts wrapping too (a figure never wraps). Names and their values,
+// two columns, wrap before their type gets smaller. A table's lengths are in
 // logical pixels (1/96 inch), which the layout scales to the device; `deviceToLogical` turns the
 // device's units, which text is measured in, into them.
 void fitTable(const QTextDocument& document, QTextTable* table, double pageWidth,
@@ -219,8 +220,9 @@ void fitTable(const QTextDocument& document, QTextTable* table, double pageWidth
             chosen = measured.whole;
         } else if (ColumnWidths::sum(measured.headerWrapped) <= room) {
             chosen = widen(measured.headerWrapped, measured.whole, room);
-        } else if (points <= smallestUnwrappedPoints &&
+        } else if ((points <= smallestUnwrappedPoints || table->columns() <= 2) &&
                    ColumnWidths::sum(measured.wrapped) <= room) {
+            // Names and their values keep the body's type; a long name wraps.
             chosen = widen(measured.wrapped, measured.headerWrapped, room);
         } else if (points <= smallestTablePoints) {
             // The matrix of twelve tests with long names: its header's longest words break too.
