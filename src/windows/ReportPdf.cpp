@@ -44,6 +44,11 @@ QFont reportFont(double points) {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(points);
     font.setStyleStrategy(QFont::PreferNoShaping);
+    // Where the window's family is only a generic name that a system does not know (Qt's
+    // "Sans Serif" on the offscreen platform under Windows), a common sans-serif one stands in,
+    // never the first family the system happens to list.
+    font.setFamilies({font.family(), QStringLiteral("Segoe UI"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
     return font;
 }
 

@@ -152,6 +152,9 @@ void ScoreDifferenceWnd::CreateControls() {
     window->addLayout(buttons);
     window->addWidget(makeStatusLine());
     window->addWidget(makeExplanation(explanation(), QStringLiteral("What the results mean")));
+    // Room the window keeps after a line of results is hidden again goes below it all, so that
+    // nothing above moves.
+    window->addStretch(1);
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(new FittedScrollArea(content));

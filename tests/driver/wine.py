@@ -167,6 +167,8 @@ def serve(prefix):
     # CTest reads until every holder has closed it.
     quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
              "stderr": subprocess.DEVNULL, "start_new_session": True}
+    # A server left by an earlier run (ended by a signal, say) would refuse to start another.
+    end_server(prefix)
     subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=60, **quiet)
     subprocess.run(["wine", "cmd", "/c", "exit"], env=env, check=True, timeout=300, **quiet)
 
