@@ -262,6 +262,10 @@ bool within(double value, double low, double high) {
     return value >= low && value <= high;
 }
 
+bool isWholeNumberOfAtLeast(double value, double least) {
+    return std::isfinite(value) && value >= least && std::floor(value) == value;
+}
+
 bool looksLikeSlip(double score, double mean, double sd) {
     const double distance = std::abs(score - mean);
     if (std::isfinite(distance)) {

@@ -60,6 +60,9 @@ std::string tooLargeMessage(std::string_view noun);
 std::string tooSmallMessage(std::string_view noun);
 // Whether `value` lies from `low` to `high`, both included; no number that is not one does.
 bool within(double value, double low, double high);
+// Whether `value` is a whole number of at least `least` (a count: of controls, of a sample);
+// neither an infinity nor a number that is not one is.
+bool isWholeNumberOfAtLeast(double value, double least);
 // A score further than this many SDs from its mean is taken for a typing slip (1120 for 112):
 // not one person in a hundred million lies that far out.
 inline constexpr double slipDistanceInSds = 6.0;

@@ -29,30 +29,26 @@ std::variant<Read, Refusal> readEntries(const Texts& texts, bool withScores = tr
                                   [&texts](const EntryFacts& facts) {
                                       return facts.ofTheSamples && !texts[facts.entry].empty();
                                   });
-    for (const Entry entry : allOf<Entry>()) {
-        if (!withScores && !isTestEntry(entry)) {
-            continue;
-        }
+    const auto whenEmpty = [&read](Entry entry) -> std::optional<std::string> {
         const bool optional =
             entry == Entry::SampleSize || (factsOf(entry).ofTheSamples && !read.hasSamples);
-        if (texts[entry].empty()) {
-            if (optional) {
-                continue;
-            }
-            return refuse(entry, missingMessage(nounOf(entry)));
+        if (optional) {
+            return std::nullopt;
         }
-        const std::optional<double> value = readNumber(texts[entry]);
-        if (!value) {
-            return refuse(entry,
-                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
-        }
-        read.values[entry] = *value;
+        return missingMessage(nounOf(entry));
+    };
+    auto values = quorvel::readEntries(
+        texts, EntryReading<Entry>{
+                   .reads = [withScores](Entry entry) { return withScores || isTestEntry(entry); },
+                   .whenEmpty = whenEmpty,
+                   .nounOf = nounOf,
+                   .charactersOf = charactersOf,
+               });
+    if (auto* refusal = std::get_if<Refusal>(&values)) {
+        return std::move(*refusal);
     }
+    read.values = std::get<Values>(values);
     return read;
-}
-
-bool isWholeNumberOfAtLeastThree(double value) {
-    return std::isfinite(value) && value >= 3.0 && std::floor(value) == value;
 }
 
 // Steps 2 and 3.
@@ -70,7 +66,7 @@ std::optional<Refusal> checkRanges(const Read& read) {
             return refuse(entry, notPositiveMessage(nounOf(entry)));
         }
         if (entry == Entry::SampleSize && read.hasSampleSize &&
-            !isWholeNumberOfAtLeastThree(read.values[entry])) {
+            !isWholeNumberOfAtLeast(read.values[entry], 3)) {
             return refuse(entry, std::string(messages::sampleSizeNotWhole));
         }
     }

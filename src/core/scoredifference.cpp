@@ -19,25 +19,23 @@ bool isScore(Entry entry) {
 
 // Steps 1 to 3: each entry is there and reads as a number, in order; the scores may be
 // missing together.
-std::variant<Values, Refusal> readEntries(const Texts& texts) {
+Outcome<Values, Entry> readEntries(const Texts& texts) {
     const bool noScores = texts[Entry::ScoreX].empty() && texts[Entry::ScoreY].empty();
-    Values values{};
-    for (const Entry entry : allOf<Entry>()) {
-        if (isScore(entry) && noScores) {
-            continue;
+    const auto whenEmpty = [noScores](Entry entry) -> std::optional<std::string> {
+        if (!isScore(entry)) {
+            return missingMessage(nounOf(entry));
         }
-        if (texts[entry].empty()) {
-            return refuse(entry, isScore(entry) ? std::string(messages::scoresIncomplete)
-                                                : missingMessage(nounOf(entry)));
+        if (noScores) {
+            return std::nullopt;
         }
-        const std::optional<double> value = readNumber(texts[entry]);
-        if (!value) {
-            return refuse(entry,
-                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
-        }
-        values[entry] = *value;
-    }
-    return values;
+        return std::string(messages::scoresIncomplete);
+    };
+    return quorvel::readEntries(texts, EntryReading<Entry>{
+                                           .reads = [](Entry) { return true; },
+                                           .whenEmpty = whenEmpty,
+                                           .nounOf = nounOf,
+                                           .charactersOf = charactersOf,
+                                       });
 }
 
 // Steps 4 to 6.

@@ -213,27 +213,28 @@ std::variant<Read, Refusal> readEntries(const Texts& texts) {
     read.twoTasks = !isBlankText(texts[Entry::SecondName]) ||
                     std::any_of(std::begin(secondTaskNumbers), std::end(secondTaskNumbers),
                                 [&texts](Entry entry) { return !texts[entry].empty(); });
-    for (const Entry entry : allOf<Entry>()) {
-        if (isName(entry) || (isSecondTaskNumber(entry) && !read.twoTasks)) {
-            continue;
+    // Without a second task its numbers are all empty, and stay so.
+    const auto whenEmpty = [&read](Entry entry) -> std::optional<std::string> {
+        if (!isSecondTaskNumber(entry)) {
+            return missingMessage(nounOf(entry));
         }
-        if (texts[entry].empty()) {
-            return refuse(entry, isSecondTaskNumber(entry)
-                                     ? messages::secondTaskIncompleteMessage(nounOf(entry))
-                                     : missingMessage(nounOf(entry)));
+        if (read.twoTasks) {
+            return messages::secondTaskIncompleteMessage(nounOf(entry));
         }
-        const std::optional<double> value = readNumber(texts[entry]);
-        if (!value) {
-            return refuse(entry,
-                          notANumberMessage(nounOf(entry), texts[entry], charactersOf(entry)));
-        }
-        read.values[entry] = *value;
+        return std::nullopt;
+    };
+    auto values =
+        quorvel::readEntries(texts, EntryReading<Entry>{
+                                        .reads = [](Entry entry) { return !isName(entry); },
+                                        .whenEmpty = whenEmpty,
+                                        .nounOf = nounOf,
+                                        .charactersOf = charactersOf,
+                                    });
+    if (auto* refusal = std::get_if<Refusal>(&values)) {
+        return std::move(*refusal);
     }
+    read.values = std::get<Values>(values);
     return read;
-}
-
-bool isWholeNumberOfAtLeastTwo(double value) {
-    return std::isfinite(value) && value >= 2.0 && std::floor(value) == value;
 }
 
 bool entered(Entry entry, const Read& read) {
@@ -250,7 +251,7 @@ std::optional<Refusal> checkRanges(const Read& read) {
         if (isSd(entry) && !(value > 0.0)) {
             return refuse(entry, notPositiveMessage(nounOf(entry)));
         }
-        if (entry == Entry::Controls && !isWholeNumberOfAtLeastTwo(value)) {
+        if (entry == Entry::Controls && !isWholeNumberOfAtLeast(value, 2)) {
             return refuse(entry, std::string(messages::controlsNotWhole));
         }
         if (entry == Entry::Correlation) {

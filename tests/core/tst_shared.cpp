@@ -40,6 +40,8 @@ class TestShared : public QObject {
     void readNumber_data();
     void readNumber();
     void readNumberBeyondTheDoubleRange();
+    void wholeNumbersOfAtLeast_data();
+    void wholeNumbersOfAtLeast();
     void keyCodes_data();
     void keyCodes();
     void wordingOfTheRefusals_data();
@@ -148,6 +150,30 @@ void TestShared::readNumberBeyondTheDoubleRange() {
     QCOMPARE(quorvel::readNumber(view("0." + repeated('0', 299) + "1")), 1e-300);
     // A long run of digits that still fits.
     QCOMPARE(quorvel::readNumber(view("0.5" + repeated('0', 1000))), 0.5);
+}
+
+// The counts the windows refuse come from typed text, which never reads as not-a-number or as
+// minus infinity; the rule holds for them too.
+void TestShared::wholeNumbersOfAtLeast_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<bool>("whole");
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("the least itself") << 3.0 << 3.0 << true;
+    QTest::newRow("the largest double, a whole number")
+        << std::numeric_limits<double>::max() << 2.0 << true;
+    QTest::newRow("a hair above a whole number") << std::nextafter(4.0, 5.0) << 3.0 << false;
+    QTest::newRow("a whole number below the least") << -5.0 << 2.0 << false;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2.0 << false;
+    QTest::newRow("infinity") << infinity << 2.0 << false;
+    QTest::newRow("minus infinity") << -infinity << 2.0 << false;
+}
+
+void TestShared::wholeNumbersOfAtLeast() {
+    QFETCH(double, value);
+    QFETCH(double, least);
+    QFETCH(bool, whole);
+    QCOMPARE(quorvel::isWholeNumberOfAtLeast(value, least), whole);
 }
 
 void TestShared::levels_data() {

@@ -6,7 +6,9 @@
 
 #include "distributions.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -63,6 +65,16 @@ inline bool looksLikeNumber(std::string_view text) {
 // A number as the C library reads it, once the blanks around it are dropped.
 inline double readBack(std::string_view text) {
     return std::strtod(std::string(unpadded(text)).c_str(), nullptr);
+}
+
+// Each text read back as a number where it looks like one, 0 where it does not.
+template <std::size_t count>
+std::array<double, count> numbersOf(const std::array<std::string_view, count>& texts) {
+    std::array<double, count> numbers{};
+    for (std::size_t index = 0; index < count; ++index) {
+        numbers[index] = looksLikeNumber(texts[index]) ? readBack(texts[index]) : 0.0;
+    }
+    return numbers;
 }
 
 // What a refusal of a text that is no number adds to "The ... must be a number", for an entry of

@@ -10,7 +10,7 @@
 // the profile computation, split as profile_checks.h describes, and to the single case
 // computation, split as single_case_checks.h describes.
 
-#include "exact_text.h"
+#include "fuzz_support.h"
 #include "profile_checks.h"
 #include "reliability.h"
 #include "reliable_change_checks.h"
@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -51,15 +50,7 @@ constexpr std::array<KnownRefusal, 7> knownRefusals{{
 
 [[noreturn]] void violated(const char* what, const std::array<std::string_view, 3>& texts,
                            const std::string& detail = {}) {
-    std::fprintf(stderr, "violated: %s\n", what);
-    for (std::string_view text : texts) {
-        std::fprintf(stderr, "  entry [%.*s] (%zu bytes)\n", static_cast<int>(text.size()),
-                     text.data(), text.size());
-    }
-    if (!detail.empty()) {
-        std::fprintf(stderr, "  %s\n", detail.c_str());
-    }
-    std::abort();
+    fuzzcheck::reportViolation("reliability of a difference", what, texts, {}, detail);
 }
 
 bool inRange(Field field, double value) {
@@ -153,19 +144,11 @@ void checkResult(double result, const KnownRefusal* expected,
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::array<std::string_view, 3> parts{};
-    for (std::size_t index = 0; index < 2; ++index) {
-        const std::size_t end = input.find('\n');
-        parts[index] = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
-    }
-    parts[2] = input;
-
-    const ExactText rxx(parts[0]);
-    const ExactText ryy(parts[1]);
-    const ExactText rxy(parts[2]);
-    const std::array<std::string_view, 3> texts{rxx.view(), ryy.view(), rxy.view()};
+    const std::string_view whole(reinterpret_cast<const char*>(data), size);
+    std::string_view input = whole;
+    const auto [rxx, ryy] = fuzzcheck::takeLines<2>(input);
+    fuzzcheck::ExactTexts owned;
+    const std::array<std::string_view, 3> texts = owned.holdAll<3>({rxx, ryy, input});
 
     const quorvel::ReliabilityOutcome outcome =
         quorvel::computeDifferenceReliability({texts[0], texts[1], texts[2]});
@@ -176,9 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkResult(std::get<double>(outcome), expected, texts);
     }
 
-    checkScoreDifference({reinterpret_cast<const char*>(data), size});
-    checkReliableChange({reinterpret_cast<const char*>(data), size});
-    checkProfile({reinterpret_cast<const char*>(data), size});
-    checkSingleCase({reinterpret_cast<const char*>(data), size});
+    checkScoreDifference(whole);
+    checkReliableChange(whole);
+    checkProfile(whole);
+    checkSingleCase(whole);
     return 0;
 }

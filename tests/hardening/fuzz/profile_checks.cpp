@@ -14,8 +14,8 @@
 #include "profile_checks.h"
 
 #include "check_support.h"
-#include "exact_text.h"
 #include "formatting.h"
+#include "fuzz_support.h"
 #include "profile.h"
 #include "reliability.h"
 
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -57,17 +56,12 @@ struct Case {
 };
 
 [[noreturn]] void violated(const char* what, const Case& input, const std::string& detail = {}) {
-    std::fprintf(stderr, "violated (profile): %s\n  %d tests, level %d, %s, %s\n", what,
-                 input.tests, static_cast<int>(input.level),
-                 input.adjusted ? "adjusted" : "not adjusted",
-                 input.same ? "one correlation" : "correlations");
-    for (std::string_view text : input.entries) {
-        std::fprintf(stderr, "  entry [%.*s]\n", static_cast<int>(text.size()), text.data());
-    }
-    if (!detail.empty()) {
-        std::fprintf(stderr, "  %s\n", detail.c_str());
-    }
-    std::abort();
+    fuzzcheck::reportViolation("profile", what, input.entries,
+                               std::to_string(input.tests) + " tests, level " +
+                                   std::to_string(static_cast<int>(input.level)) + ", " +
+                                   (input.adjusted ? "adjusted" : "not adjusted") + ", " +
+                                   (input.same ? "one correlation" : "correlations"),
+                               detail);
 }
 
 int entryCount(int tests, bool same) {
@@ -80,15 +74,12 @@ Case split(std::string_view input) {
         return at < input.size() ? static_cast<unsigned char>(input[at]) : 0U;
     };
     parts.tests = pf::fewestTests + static_cast<int>(byte(0) % 11U);
-    constexpr Level levels[] = {Level::Ninety, Level::NinetyFive, Level::NinetyNine};
-    parts.level = levels[byte(1) % 3U];
+    parts.level = fuzzcheck::levelOfByte(static_cast<unsigned char>(byte(1)));
     parts.adjusted = (byte(1) & 4U) != 0;
     parts.same = (byte(1) & 8U) != 0;
     input.remove_prefix(std::min<std::size_t>(2, input.size()));
     for (int index = 0; index < entryCount(parts.tests, parts.same); ++index) {
-        const std::size_t end = input.find('\n');
-        parts.entries.push_back(input.substr(0, end));
-        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
+        parts.entries.push_back(fuzzcheck::takeLine(input));
     }
     return parts;
 }
@@ -784,8 +775,7 @@ void checkLateRefusal(const pf::Refusal& refusal, const Reading& read) {
 
 void checkProfile(std::string_view whole) {
     const Case parts = split(whole);
-    std::vector<ExactText> owned;
-    owned.reserve(parts.entries.size());
+    fuzzcheck::ExactTexts owned;
     Case input = parts;
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(parts.tests));
@@ -795,8 +785,7 @@ void checkProfile(std::string_view whole) {
             names.push_back(asTyped(text));
             text = names.back();
         }
-        owned.emplace_back(text);
-        input.entries[index] = owned.back().view();
+        input.entries[index] = owned.hold(text);
     }
     Reading read{input, {}};
     pf::Texts texts;
@@ -820,14 +809,13 @@ void checkProfile(std::string_view whole) {
     if (!expected) {
         expected = expectedOutOfBounds(read);
     }
+    const auto violatedBy = [&input](const char* what, const std::string& detail) {
+        violated(what, input, detail);
+    };
+    if (fuzzcheck::settledByExpectedRefusal(outcome, expected, violatedBy)) {
+        return;
+    }
     if (const auto* refusal = std::get_if<pf::Refusal>(&outcome)) {
-        if (expected) {
-            if (!(*refusal == *expected)) {
-                violated("the refusal is not the one the entries call for", input,
-                         refusal->message + " instead of " + expected->message);
-            }
-            return;
-        }
         // The battery's checks come before the slips, and a score beyond the double range too.
         if (refusal->message != pf::messages::notPositiveDefinite && !anInfiniteScore(read)) {
             if (isExpectedSlip(*refusal, read)) {
@@ -837,9 +825,6 @@ void checkProfile(std::string_view whole) {
         }
         checkLateRefusal(*refusal, read);
         return;
-    }
-    if (expected) {
-        violated("entries that must be refused gave figures", input, expected->message);
     }
     checkNoSlip(read);
     checkHoldingTogether(read, false);

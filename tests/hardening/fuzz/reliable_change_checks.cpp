@@ -11,8 +11,8 @@
 
 #include "check_support.h"
 #include "distributions.h"
-#include "exact_text.h"
 #include "formatting.h"
+#include "fuzz_support.h"
 #include "reliablechange.h"
 
 #include <algorithm>
@@ -56,17 +56,10 @@ struct Case {
 };
 
 [[noreturn]] void violated(const char* what, const Case& input, const std::string& detail = {}) {
-    std::fprintf(stderr, "violated (reliable change): %s\n", what);
-    for (std::string_view text : input.texts) {
-        std::fprintf(stderr, "  entry [%.*s] (%zu bytes)\n", static_cast<int>(text.size()),
-                     text.data(), text.size());
-    }
-    std::fprintf(stderr, "  alpha %.2f, higher is better: %d\n", expectedAlpha(input.level),
-                 input.higherIsBetter ? 1 : 0);
-    if (!detail.empty()) {
-        std::fprintf(stderr, "  %s\n", detail.c_str());
-    }
-    std::abort();
+    std::array<char, 64> options{};
+    std::snprintf(options.data(), options.size(), "alpha %.2f, higher is better: %d",
+                  expectedAlpha(input.level), input.higherIsBetter ? 1 : 0);
+    fuzzcheck::reportViolation("reliable change", what, input.texts, options.data(), detail);
 }
 
 bool isSampleEntry(std::size_t index) {
@@ -105,14 +98,6 @@ std::string noun(std::size_t index) {
 
 rc::Refusal refusal(std::size_t index, std::string message) {
     return {static_cast<Entry>(index), std::move(message)};
-}
-
-Values valuesOf(const Case& input) {
-    Values values{};
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        values[index] = looksLikeNumber(input.texts[index]) ? readBack(input.texts[index]) : 0.0;
-    }
-    return values;
 }
 
 // Steps 1 to 3 of the refusals.
@@ -574,15 +559,10 @@ void checkResults(const rc::Results& results, const Values& values, const Case& 
 
 Case split(std::string_view input) {
     Case parts{};
-    for (std::string_view& part : parts.texts) {
-        const std::size_t end = input.find('\n');
-        part = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
-    }
-    constexpr std::array levels{Level::Ninety, Level::NinetyFive, Level::NinetyNine};
-    parts.level = input.empty() ? Level::NinetyFive
-                                : levels[static_cast<unsigned char>(input.front()) % levels.size()];
-    parts.higherIsBetter = input.size() < 2 || static_cast<unsigned char>(input[1]) % 2 != 0;
+    parts.texts = fuzzcheck::takeLines<entryCount>(input);
+    parts.level = fuzzcheck::levelOf(input);
+    const auto direction = fuzzcheck::byteAt(input, 1);
+    parts.higherIsBetter = !direction || *direction % 2 != 0;
     return parts;
 }
 
@@ -590,26 +570,20 @@ Case split(std::string_view input) {
 
 void checkReliableChange(std::string_view whole) {
     const Case parts = split(whole);
-    std::array<std::optional<ExactText>, entryCount> owned;
-    Case input{{}, parts.level, parts.higherIsBetter};
-    rc::Texts texts;
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        owned[index].emplace(parts.texts[index]);
-        input.texts[index] = owned[index]->view();
-        texts[static_cast<Entry>(index)] = input.texts[index];
-    }
-    const auto outcome = rc::computeReliableChange(texts, input.level, input.higherIsBetter);
+    fuzzcheck::ExactTexts owned;
+    const Case input{owned.holdAll(parts.texts), parts.level, parts.higherIsBetter};
+    const auto outcome = rc::computeReliableChange(fuzzcheck::entryTextsOf<rc::Texts>(input.texts),
+                                                   input.level, input.higherIsBetter);
 
-    const Values values = valuesOf(input);
+    const Values values = fuzzcheck::numbersOf(input.texts);
     const std::optional<rc::Refusal> expected = expectedRefusal(input, values);
+    const auto violatedBy = [&input](const char* what, const std::string& detail) {
+        violated(what, input, detail);
+    };
+    if (fuzzcheck::settledByExpectedRefusal(outcome, expected, violatedBy)) {
+        return;
+    }
     if (const auto* refused = std::get_if<rc::Refusal>(&outcome)) {
-        if (expected) {
-            if (*refused != *expected) {
-                violated("the refusal is not the one the entries call for", input,
-                         refused->message + " instead of " + expected->message);
-            }
-            return;
-        }
         if (!firstEntryBeyondDoubles(input, values)) {
             if (isExpectedSlip(*refused, values)) {
                 return;
@@ -625,9 +599,6 @@ void checkReliableChange(std::string_view whole) {
         }
         checkTooLarge(*refused, input, values);
         return;
-    }
-    if (expected) {
-        violated("entries that must be refused gave figures", input, expected->message);
     }
     checkNoSlip(input, values);
     if (const auto sides = expectedSidesRefusal(input, values)) {

@@ -9,15 +9,14 @@
 #include "score_difference_checks.h"
 
 #include "check_support.h"
-#include "exact_text.h"
 #include "formatting.h"
+#include "fuzz_support.h"
 #include "reliability.h"
 #include "scoredifference.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -57,16 +56,9 @@ struct Case {
 };
 
 [[noreturn]] void violated(const char* what, const Case& input, const std::string& detail = {}) {
-    std::fprintf(stderr, "violated (score difference): %s\n", what);
-    for (std::string_view text : input.texts) {
-        std::fprintf(stderr, "  entry [%.*s] (%zu bytes)\n", static_cast<int>(text.size()),
-                     text.data(), text.size());
-    }
-    std::fprintf(stderr, "  level %d %%\n", expectedPercent(input.level));
-    if (!detail.empty()) {
-        std::fprintf(stderr, "  %s\n", detail.c_str());
-    }
-    std::abort();
+    fuzzcheck::reportViolation("score difference", what, input.texts,
+                               "level " + std::to_string(expectedPercent(input.level)) + " %",
+                               detail);
 }
 
 bool hasScores(const Case& input) {
@@ -77,14 +69,6 @@ using Values = std::array<double, entryCount>;
 
 bool sameScale(const Values& values) {
     return values[3] == values[4] && values[5] == values[6];
-}
-
-Values valuesOf(const Case& input) {
-    Values values{};
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        values[index] = looksLikeNumber(input.texts[index]) ? readBack(input.texts[index]) : 0.0;
-    }
-    return values;
 }
 
 // Steps 1 to 6 of the refusals.
@@ -486,14 +470,8 @@ void checkTexts(const sd::Results& results, const Values& values, const Case& in
 
 Case split(std::string_view input) {
     Case parts{};
-    for (std::string_view& part : parts.texts) {
-        const std::size_t end = input.find('\n');
-        part = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
-    }
-    constexpr std::array levels{Level::Ninety, Level::NinetyFive, Level::NinetyNine};
-    parts.level = input.empty() ? Level::NinetyFive
-                                : levels[static_cast<unsigned char>(input.front()) % levels.size()];
+    parts.texts = fuzzcheck::takeLines<entryCount>(input);
+    parts.level = fuzzcheck::levelOf(input);
     return parts;
 }
 
@@ -501,29 +479,20 @@ Case split(std::string_view input) {
 
 void checkScoreDifference(std::string_view whole) {
     const Case parts = split(whole);
-    std::array<std::optional<ExactText>, entryCount> owned;
-    Case input{{}, parts.level};
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        owned[index].emplace(parts.texts[index]);
-        input.texts[index] = owned[index]->view();
-    }
-    sd::Texts texts;
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        texts[static_cast<Entry>(index)] = input.texts[index];
-    }
-    const auto outcome = sd::computeScoreDifference(texts, input.level);
+    fuzzcheck::ExactTexts owned;
+    const Case input{owned.holdAll(parts.texts), parts.level};
+    const auto outcome =
+        sd::computeScoreDifference(fuzzcheck::entryTextsOf<sd::Texts>(input.texts), input.level);
 
-    const Values values = valuesOf(input);
+    const Values values = fuzzcheck::numbersOf(input.texts);
     const std::optional<sd::Refusal> expected = expectedRefusal(input, values);
+    const auto violatedBy = [&input](const char* what, const std::string& detail) {
+        violated(what, input, detail);
+    };
+    if (fuzzcheck::settledByExpectedRefusal(outcome, expected, violatedBy)) {
+        return;
+    }
     if (const auto* refusal = std::get_if<sd::Refusal>(&outcome)) {
-        if (expected) {
-            if (*refusal != *expected) {
-                violated("the refusal is not the one the entries call for", input,
-                         std::string(refusal->message) + " instead of " +
-                             std::string(expected->message));
-            }
-            return;
-        }
         if (!firstInfiniteEntry(values)) {
             if (isExpectedSlip(*refusal, input, values)) {
                 return;
@@ -532,10 +501,6 @@ void checkScoreDifference(std::string_view whole) {
         }
         checkTooLarge(*refusal, input, values);
         return;
-    }
-    if (expected) {
-        violated("entries that must be refused gave figures", input,
-                 std::string(expected->message));
     }
     if (firstInfiniteEntry(values)) {
         violated("figures from an entry beyond the double range", input);

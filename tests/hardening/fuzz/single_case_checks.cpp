@@ -9,7 +9,7 @@
 #include "single_case_checks.h"
 
 #include "check_support.h"
-#include "exact_text.h"
+#include "fuzz_support.h"
 #include "singlecase.h"
 
 #include <boost/math/distributions/non_central_t.hpp>
@@ -18,7 +18,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -58,17 +57,11 @@ struct Case {
 };
 
 [[noreturn]] void violated(const char* what, const Case& input, const std::string& detail = {}) {
-    std::fprintf(stderr, "violated (single case): %s\n", what);
-    for (std::string_view text : input.texts) {
-        std::fprintf(stderr, "  entry [%.*s] (%zu bytes)\n", static_cast<int>(text.size()),
-                     text.data(), text.size());
-    }
-    std::fprintf(stderr, "  level %d %%, %s scores show a deficit\n", expectedPercent(input.level),
-                 input.lowerIsDeficit ? "lower" : "higher");
-    if (!detail.empty()) {
-        std::fprintf(stderr, "  %s\n", detail.c_str());
-    }
-    std::abort();
+    fuzzcheck::reportViolation("single case", what, input.texts,
+                               "level " + std::to_string(expectedPercent(input.level)) + " %, " +
+                                   (input.lowerIsDeficit ? "lower" : "higher") +
+                                   " scores show a deficit",
+                               detail);
 }
 
 std::string nounOf(std::size_t index) {
@@ -107,14 +100,6 @@ bool hasSecondTask(const Case& input) {
 bool entered(const Case& input, std::size_t index) {
     return index != firstName && index != secondName &&
            (!isSecondTaskNumber(index) || hasSecondTask(input));
-}
-
-Values valuesOf(const Case& input) {
-    Values values{};
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        values[index] = looksLikeNumber(input.texts[index]) ? readBack(input.texts[index]) : 0.0;
-    }
-    return values;
 }
 
 // Steps 1 and 2 of the refusals, and the entries beyond the double range of step 3.
@@ -560,15 +545,10 @@ void checkResults(const sc::Results& results, const Values& values, const Oracle
 
 Case split(std::string_view input) {
     Case parts{};
-    for (std::string_view& part : parts.texts) {
-        const std::size_t end = input.find('\n');
-        part = input.substr(0, end);
-        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
-    }
-    constexpr std::array levels{Level::Ninety, Level::NinetyFive, Level::NinetyNine};
-    parts.level = input.empty() ? Level::NinetyFive
-                                : levels[static_cast<unsigned char>(input.front()) % levels.size()];
-    parts.lowerIsDeficit = input.size() < 2 || static_cast<unsigned char>(input[1]) % 2 == 0;
+    parts.texts = fuzzcheck::takeLines<entryCount>(input);
+    parts.level = fuzzcheck::levelOf(input);
+    const auto direction = fuzzcheck::byteAt(input, 1);
+    parts.lowerIsDeficit = !direction || *direction % 2 == 0;
     return parts;
 }
 
@@ -576,31 +556,22 @@ Case split(std::string_view input) {
 
 void checkSingleCase(std::string_view whole) {
     const Case parts = split(whole);
-    std::array<std::optional<ExactText>, entryCount> owned;
-    Case input{{}, parts.level, parts.lowerIsDeficit};
-    sc::Texts texts;
-    for (std::size_t index = 0; index < entryCount; ++index) {
-        owned[index].emplace(parts.texts[index]);
-        input.texts[index] = owned[index]->view();
-        texts[static_cast<Entry>(index)] = input.texts[index];
-    }
-    const auto outcome = sc::computeSingleCase(texts, {input.level, input.lowerIsDeficit});
+    fuzzcheck::ExactTexts owned;
+    const Case input{owned.holdAll(parts.texts), parts.level, parts.lowerIsDeficit};
+    const auto outcome = sc::computeSingleCase(fuzzcheck::entryTextsOf<sc::Texts>(input.texts),
+                                               {input.level, input.lowerIsDeficit});
 
-    const Values values = valuesOf(input);
+    const Values values = fuzzcheck::numbersOf(input.texts);
     const std::optional<sc::Refusal> expected = expectedRefusal(input, values);
-    if (const auto* refused = std::get_if<sc::Refusal>(&outcome)) {
-        if (expected) {
-            if (*refused != *expected) {
-                violated("the refusal is not the one the entries call for", input,
-                         refused->message + " instead of " + expected->message);
-            }
-            return;
-        }
-        checkTooLarge(*refused, input, values, oracleOf(input, values));
+    const auto violatedBy = [&input](const char* what, const std::string& detail) {
+        violated(what, input, detail);
+    };
+    if (fuzzcheck::settledByExpectedRefusal(outcome, expected, violatedBy)) {
         return;
     }
-    if (expected) {
-        violated("entries that must be refused gave figures", input, expected->message);
+    if (const auto* refused = std::get_if<sc::Refusal>(&outcome)) {
+        checkTooLarge(*refused, input, values, oracleOf(input, values));
+        return;
     }
     checkResults(std::get<sc::Results>(outcome), values, oracleOf(input, values), input);
 }
