@@ -1,17 +1,30 @@
 #pragma once
 
+#include "ToolWnd.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
-#include <QWidget>
 
 namespace guitest {
 
+// Return in the entry with the cursor, as a person computes; the window shows results after it.
+inline void computeByReturn(ToolWnd* window) {
+    auto* entry = qobject_cast<QLineEdit*>(window->focusWidget());
+    QVERIFY2(entry, "the cursor is in no entry");
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(window->hasResults());
+}
+
 // A window that holds more than a small screen shows: it opens within the screen's free room, it
-// can be made smaller than all it holds (500 by 400), which then scrolls, and Tab to a control
-// out of sight at that size, `outOfSight`, scrolls it into view. Call it last in a test: a
-// failure returns from it alone.
-inline void checkResizableWithinTheScreen(QWidget* window, QWidget* outOfSight) {
+// can be made smaller than all it holds (500 by 400), which then scrolls, computing again keeps
+// that size, and Tab to a control out of sight at that size, `outOfSight`, scrolls it into view.
+// The window's entries hold figures it computes from, and its cursor is in one of them. Call it
+// last in a test: a failure returns from it alone.
+inline void checkResizableWithinTheScreen(ToolWnd* window, QWidget* outOfSight) {
     QVERIFY(window && outOfSight);
     const QSize room = window->screen()->availableGeometry().size();
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
@@ -22,8 +35,19 @@ inline void checkResizableWithinTheScreen(QWidget* window, QWidget* outOfSight) 
                             .arg(room.height())));
     QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(window->minimumSizeHint().height() < 400);
-    window->resize(500, 400);
-    QTRY_COMPARE(window->size(), QSize(500, 400));
+    computeByReturn(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QSize userSize(500, 400);
+    window->resize(userSize);
+    QTRY_COMPARE(window->size(), userSize);
+    // The same results again need no more room than they had: the size the user gave stays.
+    computeByReturn(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QCOMPARE(window->size(), userSize);
     QVERIFY2(outOfSight->visibleRegion().isEmpty(), qPrintable(outOfSight->objectName()));
     outOfSight->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY2(outOfSight->visibleRegion().boundingRect().height() > 0,
