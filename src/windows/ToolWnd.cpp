@@ -429,8 +429,9 @@ void ToolWnd::open(QWidget* first) {
             compute(WhenRefused::ClearResults);
         }
     }
-    // Opened from the calculator, so on the screen that shows the calculator.
-    design::centreOnScreenOfActiveWindow(this, sizeHint());
+    // Opened from the calculator, so on the screen that shows the calculator: centred as it will
+    // be shown, fitted to the screen and in its frame.
+    design::centreOnScreenOfActiveWindow(this, size() + frameAdded());
     show();
     first->setFocus(Qt::OtherFocusReason);
 }

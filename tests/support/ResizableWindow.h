@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace guitest {
 
 // Return in the entry with the cursor, as a person computes; the window shows results after it.
@@ -19,13 +21,42 @@ inline void computeByReturn(ToolWnd* window) {
     QVERIFY(window->hasResults());
 }
 
-// A window that holds more than a small screen shows: it opens within the screen's free room, it
-// can be made smaller than all it holds (500 by 400), which then scrolls, computing again keeps
-// that size, and Tab to a control out of sight at that size, `outOfSight`, scrolls it into view.
-// The window's entries hold figures it computes from, and its cursor is in one of them. Call it
-// last in a test: a failure returns from it alone.
+// The window opened whole on its screen, its frame and title bar within the free room, and centred
+// there but for the frame a window manager adds (assumed before the window is shown).
+inline void checkOpenedWholeOnTheScreen(const QWidget* window) {
+    const QRect room = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const auto shown = [&] {
+        return QStringLiteral("%1x%2 at %3,%4 on a screen of %5x%6 at %7,%8")
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(frame.left())
+            .arg(frame.top())
+            .arg(room.width())
+            .arg(room.height())
+            .arg(room.left())
+            .arg(room.top());
+    };
+    QVERIFY2(room.contains(frame), qPrintable(shown()));
+    const int besideLeft = frame.left() - room.left();
+    const int besideRight = room.right() - frame.right();
+    const int above = frame.top() - room.top();
+    const int below = room.bottom() - frame.bottom();
+    QVERIFY2(std::abs(besideLeft - besideRight) <= 16 && std::abs(above - below) <= 40,
+             qPrintable(shown()));
+}
+
+// A window that holds more than a small screen shows: it opens whole within the screen's free
+// room (checkOpenedWholeOnTheScreen), it can be made smaller than all it holds (500 by 400),
+// which then scrolls, computing again keeps that size, and Tab to a control out of sight at that
+// size, `outOfSight`, scrolls it into view. The window's entries hold figures it computes from,
+// and its cursor is in one of them. Call it last in a test: a failure returns from it alone.
 inline void checkResizableWithinTheScreen(ToolWnd* window, QWidget* outOfSight) {
     QVERIFY(window && outOfSight);
+    checkOpenedWholeOnTheScreen(window);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     const QSize room = window->screen()->availableGeometry().size();
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
