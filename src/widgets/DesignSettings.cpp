@@ -8,6 +8,8 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace design {
 
 QFont systemFont(int size, bool bold) {
@@ -49,9 +51,11 @@ void centreOnScreenOfActiveWindow(QWidget* window, const QSize& size) {
     if (!screen) {
         return;
     }
+    const QRect available = screen->availableGeometry();
     QRect frame(QPoint(0, 0), size);
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    frame.moveCenter(available.center());
+    // One larger than the screen keeps its title bar and left edge on it.
+    window->move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
 void closeOnKeys(QWidget* window, const QList<QKeySequence>& keys) {

@@ -27,7 +27,8 @@ void setColours(QWidget* widget, const QColor& text, const QColor& background);
 int widthToShowWhole(const QLineEdit* field, const QString& text);
 
 // Moves a window that is about to open to the centre of the screen that shows the active
-// window, the one it is opened from.
+// window, the one it is opened from; `size` is the room it takes there, its frame included where
+// the caller knows it. One larger than the screen's free room keeps its top left corner on it.
 void centreOnScreenOfActiveWindow(QWidget* window, const QSize& size);
 
 // Any of `keys` closes the window: one shortcut for all of them, since two shortcuts sharing a

@@ -2,7 +2,6 @@
 
 #include "CorrelationMatrixEditor.h"
 #include "ProfileEntryWidths.h"
-#include "RefusalBox.h"
 #include "Texts.h"
 #include "ToolWnd.h"
 #include "batteryfile.h"
@@ -11,9 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +17,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,8 +56,8 @@ std::string_view BatteryEntries::Typed::keep(const QString& text) {
 }
 
 BatteryEntries::BatteryEntries(ToolWnd& window)
-    : window_(window),
-      folder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    : window_(window), files_(window, QStringLiteral("Battery"), QStringLiteral("Batteries"),
+                              QStringLiteral("battery.json")) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeScale());
@@ -444,10 +439,6 @@ quorvel::report::Block BatteryEntries::correlationsReport() const {
 
 // ---- batteries in files ------------------------------------------------------------------------
 
-QString BatteryEntries::lastFolder() const {
-    return folder_.isEmpty() ? QDir::homePath() : folder_;
-}
-
 void BatteryEntries::save(quorvel::lowscores::Percentile lowScoresBelow) {
     const Typed typed = typedTexts();
     auto outcome = pf::readBattery(typed.texts);
@@ -456,44 +447,18 @@ void BatteryEntries::save(quorvel::lowscores::Percentile lowScoresBelow) {
         return;
     }
     std::get<pf::Battery>(outcome).lowScoresBelow = lowScoresBelow;
-    const QString path = askWhereToSave();
-    if (path.isEmpty()) {
-        return;
-    }
-    folder_ = QFileInfo(path).absolutePath();
-    const QString failure =
-        quorvel::batteryfile::writeBatteryFile(path, std::get<pf::Battery>(outcome));
-    if (!failure.isEmpty()) {
-        showRefusal(&window_, failure);
-    }
-}
-
-// The dialog itself adds ".json" to a name typed without it, so that the question it asks before
-// replacing a file is about the file that will be written; empty when cancelled.
-QString BatteryEntries::askWhereToSave() {
-    QFileDialog dialog(&window_, QStringLiteral("Save Battery"), lastFolder(),
-                       QStringLiteral("Batteries (*.json)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    dialog.selectFile(QStringLiteral("battery.json"));
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    backFromDialog();
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    files_.saveWith([&outcome](const QString& path) {
+        return quorvel::batteryfile::writeBatteryFile(path, std::get<pf::Battery>(outcome));
+    });
 }
 
 void BatteryEntries::openFromDialog() {
-    const QString path =
-        QFileDialog::getOpenFileName(&window_, QStringLiteral("Open Battery"), lastFolder(),
-                                     QStringLiteral("Batteries (*.json);;All files (*)"));
-    backFromDialog();
-    if (!path.isEmpty()) {
-        folder_ = QFileInfo(path).absolutePath();
+    if (const QString path = files_.askWhichToOpen(); !path.isEmpty()) {
         open(path);
     }
 }
 
-// A file dialog closed: the window is the active one again, so that its keys work at once even
+// A message box closed: the window is the active one again, so that its keys work at once even
 // where no window manager hands the focus back.
 void BatteryEntries::backFromDialog() {
     window_.activateWindow();
@@ -502,9 +467,7 @@ void BatteryEntries::backFromDialog() {
 bool BatteryEntries::open(const QString& path) {
     const auto outcome = quorvel::batteryfile::readBatteryFile(path);
     if (const auto* reason = std::get_if<QString>(&outcome)) {
-        showRefusal(
-            &window_,
-            QStringLiteral("%1 cannot be opened. %2").arg(QFileInfo(path).fileName(), *reason));
+        files_.refuseToOpen(path, *reason);
         return false;
     }
     if (!scoresTakeTheScaleOf(std::get<pf::Battery>(outcome).scale)) {

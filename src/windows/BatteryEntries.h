@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FigureFileDialogs.h"
 #include "profile.h"
 #include "report.h"
 
@@ -125,8 +126,6 @@ class BatteryEntries : public QWidget {
     void applyBattery(const quorvel::profile::Battery& battery);
     bool scoresTakeTheScaleOf(const quorvel::profile::Scale& battery);
     quorvel::report::Block correlationsReport() const;
-    QString lastFolder() const;
-    QString askWhereToSave();
     void backFromDialog();
 
     ToolWnd& window_;
@@ -139,6 +138,6 @@ class BatteryEntries : public QWidget {
     QLineEdit* correlationForEveryPairFld_ = nullptr;
     QWidget* everyPairRow_ = nullptr;
     CorrelationMatrixEditor* matrix_ = nullptr;
-    QString folder_;
+    FigureFileDialogs files_;
     int lastTest_ = -1; // whose entry last had the cursor
 };

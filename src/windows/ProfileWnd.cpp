@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace pf = quorvel::profile;
 
@@ -257,28 +258,34 @@ void ProfileWnd::placeCursor(EntryId hadCursor, int test) {
     }
 }
 
-// Ctrl+Delete removes the current test, Alt+Shift+Up and Down move it: a shortcut of the window
-// where the cursor is in no entry, and the filter on the entries where it is (a text entry takes
-// Ctrl+Delete for itself).
+// Ctrl+Delete removes the current test, Alt+Shift+Up and Down move it.
+const std::array<ProfileWnd::BatteryKey, 3>& ProfileWnd::batteryKeys() {
+    static const std::array<BatteryKey, 3> keys{{
+        {Qt::CTRL | Qt::Key_Delete, [](ProfileWnd& window) { window.RemoveTestBtn_Action(); }},
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Up, [](ProfileWnd& window) { window.moveCurrentTest(-1); }},
+        {Qt::ALT | Qt::SHIFT | Qt::Key_Down,
+         [](ProfileWnd& window) { window.moveCurrentTest(+1); }},
+    }};
+    return keys;
+}
+
+// The battery keys are shortcuts of the window where the cursor is in no entry, and caught by
+// the filter on the entries where it is (a text entry takes Ctrl+Delete for itself).
 void ProfileWnd::addBatteryKeys() {
-    const auto add = [this](QKeySequence keys, auto action) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
-    };
-    add(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { RemoveTestBtn_Action(); });
-    add(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), [this] { moveCurrentTest(-1); });
-    add(QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), [this] { moveCurrentTest(+1); });
+    for (const BatteryKey& key : batteryKeys()) {
+        connect(new QShortcut(QKeySequence(key.keys), this), &QShortcut::activated, this,
+                [this, act = key.act] { act(*this); });
+    }
 }
 
 bool ProfileWnd::batteryKey(const QKeyEvent& key) {
-    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
-        RemoveTestBtn_Action();
-        return true;
-    }
-    if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
-        modifiers == (Qt::AltModifier | Qt::ShiftModifier)) {
-        moveCurrentTest(key.key() == Qt::Key_Up ? -1 : +1);
-        return true;
+    // The arrows of the numeric keypad move a test as the others do.
+    const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
+    for (const BatteryKey& battery : batteryKeys()) {
+        if (pressed == battery.keys) {
+            battery.act(*this);
+            return true;
+        }
     }
     return false;
 }

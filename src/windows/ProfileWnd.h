@@ -3,7 +3,10 @@
 #include "ToolWnd.h"
 #include "profile.h"
 
+#include <QKeyCombination>
 #include <QList>
+
+#include <array>
 
 class BatteryEntries;
 class FittedScrollArea;
@@ -86,6 +89,12 @@ class ProfileWnd : public ToolWnd {
     QWidget* makeOptions();
     QWidget* makeButtons();
     void afterTestCountChanged();
+    // A key that changes the battery, and what it does.
+    struct BatteryKey {
+        QKeyCombination keys;
+        void (*act)(ProfileWnd& window);
+    };
+    static const std::array<BatteryKey, 3>& batteryKeys();
     void addBatteryKeys();
     bool batteryKey(const QKeyEvent& key);
     void moveCurrentTest(int by);

@@ -275,12 +275,12 @@ void ReliableChangeWnd::showResults(const rc::Results& results) {
         rows.append(cells);
     }
     table_->setRows(rows);
-    // A table that needs more room widens the window, as far as the screen allows.
-    fitToScreen(table_);
     for (const Clinical figure : quorvel::allOf<Clinical>()) {
         showWhole(clinical_[figure],
                   texts.clinical ? QString::fromStdString((*texts.clinical)[figure]) : QString());
     }
+    // A table or a line that needs more room widens the window, as far as the screen allows.
+    fitToScreen(table_);
 }
 
 void ReliableChangeWnd::clearResults() {

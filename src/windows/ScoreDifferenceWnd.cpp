@@ -254,26 +254,14 @@ void ScoreDifferenceWnd::compute(WhenRefused whenRefused) {
 
 void ScoreDifferenceWnd::showResults(const sd::Results& results) {
     const sd::DisplayTexts texts = sd::formatResults(results);
-    const int widestBefore = widestResult();
     for (const Result result : quorvel::allOf<Result>()) {
         const auto& shown = texts[result];
         showWhole(resultField(result), shown ? QString::fromStdString(*shown) : QString());
     }
     showSecondOnFirstScale(texts[Result::SecondOnFirstScale].has_value());
-    // A result that needs more room widens the window, as far as the screen allows; one that
-    // fits leaves the window the size the user gave it. The fields share their column: any one
-    // of them tells the parts around it to ask again.
-    if (widestResult() > widestBefore) {
-        fitToScreen(resultField(Result::Reliability));
-    }
-}
-
-int ScoreDifferenceWnd::widestResult() const {
-    int widest = 0;
-    for (const QLineEdit* field : results_) {
-        widest = std::max(widest, field->minimumWidth());
-    }
-    return widest;
+    // A result that needs more room widens the window, as far as the screen allows. The fields
+    // share their column: any one of them tells the parts around it to ask again.
+    fitToScreen(resultField(Result::Reliability));
 }
 
 void ScoreDifferenceWnd::clearResults() {

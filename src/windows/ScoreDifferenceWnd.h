@@ -69,8 +69,6 @@ class ScoreDifferenceWnd : public ToolWnd {
     QWidget* firstEmptyEntry() const;
     QList<QWidget*> tabOrder() const;
     void showResults(const quorvel::scoredifference::Results& results);
-    // The widest a result field has grown to show its figure whole.
-    int widestResult() const;
     QString withTestNames(QString text) const;
     QString reportName(Result result) const;
     void showSecondOnFirstScale(bool shown);

@@ -286,11 +286,11 @@ void SingleCaseWnd::showResults(const sc::Results& results) {
         rows.append(cells);
     }
     table_->setRows(rows);
-    // A table that needs more room widens the window, as far as the screen allows.
-    fitToScreen(table_);
     for (const Line line : quorvel::allOf<Line>()) {
         showWhole(lines_[line], texts.lines ? fromStd((*texts.lines)[line]) : QString());
     }
+    // A table or a line that needs more room widens the window, as far as the screen allows.
+    fitToScreen(table_);
     note_ = fromStd(texts.note);
 }
 

@@ -429,8 +429,9 @@ void ToolWnd::open(QWidget* first) {
             compute(WhenRefused::ClearResults);
         }
     }
-    // Opened from the calculator, so on the screen that shows the calculator.
-    design::centreOnScreenOfActiveWindow(this, sizeHint());
+    // Opened from the calculator, so on the screen that shows the calculator: centred as it will
+    // be shown, fitted to the screen and in its frame.
+    design::centreOnScreenOfActiveWindow(this, size() + frameAdded());
     show();
     first->setFocus(Qt::OtherFocusReason);
 }
@@ -473,6 +474,11 @@ bool ToolWnd::refuseKey(const QLineEdit& entry, const QKeyEvent& key) const {
     });
 }
 
+// The frame and title bar a window manager adds, known only once the window is shown.
+QSize ToolWnd::frameAdded() const {
+    return isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
+}
+
 void ToolWnd::fitToScreen(QWidget* grown) {
     const QWidget* opener = QApplication::activeWindow();
     const QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
@@ -484,6 +490,11 @@ void ToolWnd::fitToScreen(QWidget* grown) {
     for (QWidget* part = grown; part && part != this; part = part->parentWidget()) {
         part->updateGeometry();
     }
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 40);
-    resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size() - frame));
+    // A size the user gave stays while all the window holds asks for no more width than before.
+    const QSize wanted = sizeHint();
+    if (wanted.width() <= widestFitted_) {
+        return;
+    }
+    widestFitted_ = wanted.width();
+    resize(size().expandedTo(wanted).boundedTo(screen->availableGeometry().size() - frameAdded()));
 }

@@ -158,7 +158,9 @@ class ToolWnd : public QWidget {
     // For a window whose parts sit in a scroll area: the size all of it asks for (or the size
     // the user gave it, if larger), no larger than the screen leaves free, less the frame the
     // window manager adds (known only once shown). `grown` is a part that may have asked for
-    // more room, a table that widened, say.
+    // more room, a table that widened, say. Only a window whose contents ask for more width than
+    // at any fit before is resized: one the user made smaller stays so while its results fit
+    // the width they had.
     void fitToScreen(QWidget* grown);
     // Around a change of the entries that Ctrl+Z right after it undoes as one step, as it undoes
     // Clear and Escape: before it, what every entry and check box holds; after it, true when it
@@ -183,6 +185,7 @@ class ToolWnd : public QWidget {
     void copyResults();
     void saveReport();
     void openHelp();
+    QSize frameAdded() const;
 
     QString helpPage_;
     QLabel* statusLine_ = nullptr;
@@ -195,6 +198,7 @@ class ToolWnd : public QWidget {
     QString explanationHeading_;
     QStringList explanation_;
     FigureFileDialogs reportFiles_;
+    int widestFitted_ = 0; // the widest the contents asked to be at a fit
 };
 
 // What the entries hold, as the core reads it: their texts in UTF-8, kept while `texts` is used.

@@ -941,9 +941,12 @@ void TestReliableChange::whatAssistiveTechnologySees() {
     }
 }
 
-// Extreme entries: every cell and every field still shows its text whole.
+// Extreme entries: every cell and every field still shows its text whole, and a window the user
+// made smaller grows again to take them.
 void TestReliableChange::resultsAreShownWhole() {
     QVERIFY(openFromMenu());
+    window_->resize(500, 400);
+    QTRY_COMPARE(window_->size(), QSize(500, 400));
     // Each score within 6 SDs of its mean, so that neither is taken for a slip.
     fill(texts({"-999999999", "999999999", ".5", "999999999", "999999999", "999999999", ".001", "3",
                 "-999999999", "999999999", "999999999", ".001"}));
@@ -974,9 +977,10 @@ void TestReliableChange::resultsAreShownWhole() {
 }
 
 // The window can be made smaller than all it holds, which then scrolls, and it opens within the
-// screen's free room.
+// screen's free room; computing again keeps the size the user gave it where the results fit.
 void TestReliableChange::theWindowCanBeResizedAndFitsTheScreen() {
     QVERIFY(openFromMenu());
+    fill(workedExample);
     guitest::checkResizableWithinTheScreen(window_, window_->Table());
 }
 

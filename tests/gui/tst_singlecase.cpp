@@ -864,10 +864,12 @@ void TestSingleCase::whatAssistiveTechnologySees() {
     }
 }
 
-// Extreme entries: every cell and every line still shows its text whole, and the window grows
-// to take them.
+// Extreme entries: every cell and every line still shows its text whole, and the window, made
+// smaller by the user, grows again to take them.
 void TestSingleCase::resultsAreShownWhole() {
     QVERIFY(openFromMenu());
+    window_->resize(500, 400);
+    QTRY_COMPARE(window_->size(), QSize(500, 400));
     fill(texts({"A first task's name of forty characters", "-999999999", "999999999", ".000000001",
                 "A second task's name, forty characters", "999999999", "-999999999", ".000000001",
                 "9999999999", "-.99999999"}));
@@ -887,6 +889,7 @@ void TestSingleCase::resultsAreShownWhole() {
     QTRY_VERIFY(table->parentWidget()->rect().contains(table->geometry()));
     const QSize room = window_->screen()->availableGeometry().size();
     QVERIFY(window_->width() <= room.width() && window_->height() <= room.height());
+    QVERIFY(window_->width() > room.width() - 100);
     for (const QString& name : lineNames) {
         QLineEdit* line = field(name);
         QVERIFY2(!line->text().isEmpty(), qPrintable(name));
@@ -897,8 +900,10 @@ void TestSingleCase::resultsAreShownWhole() {
 
 // The window can be made smaller than all it holds, which then scrolls, and it opens within the
 // screen's free room: a laptop's 1366×768 less its taskbar has room for less than all of it.
+// Computing again keeps the size the user gave it where the results fit.
 void TestSingleCase::theWindowCanBeResizedAndFitsTheScreen() {
     QVERIFY(openFromMenu());
+    fill(bothIllusions);
     guitest::checkResizableWithinTheScreen(window_, field(lineNames.last()));
 }
 
