@@ -81,24 +81,17 @@ QString ResultsTable::cellText(int row, int column) const {
 }
 
 QString ResultsTable::asTabSeparated(const QString& cornerName) const {
-    const QChar tab = QLatin1Char('\t');
-    QStringList header;
-    if (!rowNames_.isEmpty()) {
-        header.append(cornerName);
-    }
-    for (int column = 0; column < columnCount(); ++column) {
-        header.append(horizontalHeaderItem(column)->text());
-    }
-    QStringList lines{header.join(tab)};
-    for (int row = 0; row < rowCount(); ++row) {
-        QStringList cells;
-        if (!rowNames_.isEmpty()) {
-            cells.append(rowNames_[row]);
+    const quorvel::report::Table table = asReportTable(cornerName);
+    const auto line = [](const std::vector<std::string>& cells) {
+        QStringList texts;
+        for (const std::string& cell : cells) {
+            texts.append(QString::fromStdString(cell));
         }
-        for (int column = 0; column < columnCount(); ++column) {
-            cells.append(cellText(row, column));
-        }
-        lines.append(cells.join(tab));
+        return texts.join(QLatin1Char('\t'));
+    };
+    QStringList lines{line(table.header)};
+    for (const auto& row : table.rows) {
+        lines.append(line(row));
     }
     return lines.join(QLatin1Char('\n'));
 }

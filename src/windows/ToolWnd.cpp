@@ -93,11 +93,6 @@ void ToolWnd::openHelp() {
     ToolHelpWnd::open(helpPage_, this);
 }
 
-QString ToolWnd::reportHeading() const {
-    return windowTitle() + QStringLiteral(", confidence level ") +
-           QString::fromStdString(quorvel::formatLevel(level()));
-}
-
 quorvel::report::Report ToolWnd::startReport() const {
     quorvel::report::Report report;
     report.window = windowTitle().toStdString();

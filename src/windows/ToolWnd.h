@@ -107,8 +107,6 @@ class ToolWnd : public QWidget {
     virtual void clearForNextPerson() = 0;
     virtual void clearResults() = 0;
 
-    // The first line of the report: "Score Difference, confidence level 95 %".
-    QString reportHeading() const;
     // A report of this window at its level, with what its results mean (the explanation under
     // them) and the sources of the methods its help gives, for the window to add its parts to.
     quorvel::report::Report startReport() const;
